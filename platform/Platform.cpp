@@ -1,0 +1,299 @@
+#include "platform/Platform.h"
+
+#include <SDL2/SDL_ttf.h>
+#include <dirent.h>
+#include <fnmatch.h>
+#include <png.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <tuple>
+
+#include "platform/headless/HeadlessBackend.h"
+
+extern char** environ;
+
+namespace plat {
+
+namespace {
+Backend* g_backend = nullptr;
+
+Backend& DefaultBackend() {
+    static HeadlessBackend fallback;
+    return fallback;
+}
+}  // namespace
+
+Backend& Get() { return g_backend ? *g_backend : DefaultBackend(); }
+void SetBackend(Backend* backend) { g_backend = backend; }
+
+// ---------------------------------------------------------------- text ----
+
+namespace {
+bool FileReadable(const std::string& p) { return access(p.c_str(), R_OK) == 0; }
+
+std::string Lower(std::string s) {
+    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+struct FontCache {
+    bool ready = false;
+    std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts;
+    ~FontCache() {
+        for (auto& [k, f] : fonts) TTF_CloseFont(f);
+        if (ready) TTF_Quit();
+    }
+    TTF_Font* Open(const FontSpec& spec) {
+        if (!ready) {
+            if (TTF_Init() != 0) return nullptr;
+            ready = true;
+        }
+        std::string file = FontFileFor(spec);
+        int style = spec.underline ? TTF_STYLE_UNDERLINE : 0;
+        int px = std::clamp(spec.pixelHeight, 1, 400);
+        auto key = std::make_tuple(file, px, style);
+        auto it = fonts.find(key);
+        if (it != fonts.end()) return it->second;
+        TTF_Font* f = TTF_OpenFont(file.c_str(), px);
+        if (!f) return nullptr;
+        TTF_SetFontStyle(f, style);
+        TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+        fonts[key] = f;
+        return f;
+    }
+};
+
+FontCache& Fonts() {
+    static FontCache cache;
+    return cache;
+}
+}  // namespace
+
+std::string FontFileFor(const FontSpec& font) {
+    static const char* kLib = "/usr/share/fonts/truetype/liberation2/";
+    static const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/";
+    std::string face = Lower(font.face);
+    std::string file;
+    const char* style = font.bold ? (font.italic ? "BoldItalic" : "Bold") : (font.italic ? "Italic" : "Regular");
+    if (face.find("times") != std::string::npos || face.find("serif") != std::string::npos)
+        file = std::string(kLib) + "LiberationSerif-" + style + ".ttf";
+    else if (face.find("courier") != std::string::npos || face.find("mono") != std::string::npos)
+        file = std::string(kLib) + "LiberationMono-" + style + ".ttf";
+    else if (face.find("dejavu") != std::string::npos)
+        file = std::string(kDejaVu) + (font.bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
+    else
+        file = std::string(kLib) + "LiberationSans-" + style + ".ttf";
+    if (FileReadable(file)) return file;
+    file = std::string(kDejaVu) + (font.bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
+    if (FileReadable(file)) return file;
+    return std::string(kDejaVu) + "DejaVuSans.ttf";
+}
+
+bool MeasureText(const FontSpec& font, const std::string& text, int& w, int& h) {
+    TTF_Font* f = Fonts().Open(font);
+    w = h = 0;
+    if (!f) return false;
+    std::string utf8 = W1252ToUtf8(text);
+    if (utf8.empty()) {
+        h = TTF_FontHeight(f);
+        return true;
+    }
+    if (TTF_SizeUTF8(f, utf8.c_str(), &w, &h) != 0) return false;
+    return true;
+}
+
+bool RenderText(const FontSpec& font, const std::string& text, TextImage& out) {
+    out = TextImage{};
+    TTF_Font* f = Fonts().Open(font);
+    if (!f) return false;
+    std::string utf8 = W1252ToUtf8(text);
+    if (utf8.empty()) {
+        out.height = TTF_FontHeight(f);
+        return true;
+    }
+    SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* s = TTF_RenderUTF8_Blended(f, utf8.c_str(), white);
+    if (!s) return false;
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    if (!c) return false;
+    out.width = c->w;
+    out.height = c->h;
+    out.coverage.resize(static_cast<size_t>(c->w) * c->h);
+    SDL_LockSurface(c);
+    for (int y = 0; y < c->h; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(c->pixels) + y * c->pitch);
+        for (int x = 0; x < c->w; ++x) out.coverage[static_cast<size_t>(y) * c->w + x] = static_cast<uint8_t>(row[x] >> 24);
+    }
+    SDL_UnlockSurface(c);
+    SDL_FreeSurface(c);
+    return true;
+}
+
+// ------------------------------------------------------ character sets ----
+
+namespace {
+// Windows-1252 0x80..0x9F; 0 marks the five unassigned codes.
+const uint16_t k1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+void AppendUtf8(std::string& s, uint32_t cp) {
+    if (cp < 0x80) {
+        s += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        s += static_cast<char>(0xC0 | (cp >> 6));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        s += static_cast<char>(0xE0 | (cp >> 12));
+        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+}  // namespace
+
+std::string W1252ToUtf8(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        uint32_t cp = c;
+        if (c >= 0x80 && c < 0xA0) cp = k1252High[c - 0x80] ? k1252High[c - 0x80] : '?';
+        AppendUtf8(out, cp);
+    }
+    return out;
+}
+
+std::string Utf8To1252(const std::string& utf8) {
+    std::string out;
+    size_t i = 0, n = utf8.size();
+    while (i < n) {
+        unsigned char c = static_cast<unsigned char>(utf8[i]);
+        uint32_t cp;
+        int len;
+        if (c < 0x80) { cp = c; len = 1; }
+        else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; len = 2; }
+        else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; len = 3; }
+        else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; len = 4; }
+        else { out += '?'; ++i; continue; }
+        if (i + len > n) { out += '?'; break; }
+        bool ok = true;
+        for (int k = 1; k < len; ++k) {
+            unsigned char d = static_cast<unsigned char>(utf8[i + k]);
+            if ((d & 0xC0) != 0x80) { ok = false; break; }
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        if (!ok) { out += '?'; ++i; continue; }
+        i += len;
+        if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) { out += static_cast<char>(cp); continue; }
+        char mapped = '?';
+        for (int k = 0; k < 32; ++k)
+            if (k1252High[k] == cp && cp != 0) { mapped = static_cast<char>(0x80 + k); break; }
+        out += mapped;
+    }
+    return out;
+}
+
+// --------------------------------------------------------------- files ----
+
+std::vector<std::string> ListDir(const std::string& dir, const std::string& pattern, bool wantDirs) {
+    std::vector<std::string> names;
+    DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return names;
+    while (dirent* e = readdir(d)) {
+        std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        if (fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD) != 0) continue;
+        struct stat st {};
+        std::string full = (dir.empty() ? std::string(".") : dir) + "/" + name;
+        if (stat(full.c_str(), &st) != 0) continue;
+        bool isDir = S_ISDIR(st.st_mode);
+        if (isDir != wantDirs) continue;
+        names.push_back(name);
+    }
+    closedir(d);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool FileExists(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string CurrentDirectory() {
+    std::vector<char> buf(256);
+    while (!getcwd(buf.data(), buf.size())) {
+        if (errno != ERANGE || buf.size() > (1u << 20)) return ".";
+        buf.resize(buf.size() * 2);
+    }
+    return buf.data();
+}
+
+bool SpawnOpener(const std::string& address) {
+    if (address.empty()) return false;
+    std::string prog = "xdg-open";
+    std::vector<char*> argv = {prog.data(), const_cast<char*>(address.c_str()), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, prog.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
+    // The opener forks its handler and returns quickly; reap it so no zombie stays.
+    int status = 0;
+    waitpid(pid, &status, WNOHANG);
+    return true;
+}
+
+// ----------------------------------------------------------------- png ----
+
+bool WritePng(const std::string& path, const uint32_t* rgb, int w, int h) {
+    if (!rgb || w <= 0 || h <= 0) return false;
+    std::vector<uint8_t> bytes(static_cast<size_t>(w) * h * 3);
+    for (size_t i = 0; i < static_cast<size_t>(w) * h; ++i) {
+        bytes[i * 3] = static_cast<uint8_t>(rgb[i] >> 16);
+        bytes[i * 3 + 1] = static_cast<uint8_t>(rgb[i] >> 8);
+        bytes[i * 3 + 2] = static_cast<uint8_t>(rgb[i]);
+    }
+    png_image img;
+    std::memset(&img, 0, sizeof img);
+    img.version = PNG_IMAGE_VERSION;
+    img.width = static_cast<png_uint_32>(w);
+    img.height = static_cast<png_uint_32>(h);
+    img.format = PNG_FORMAT_RGB;
+    std::string tmp = path + ".tmp";
+    if (!png_image_write_to_file(&img, tmp.c_str(), 0, bytes.data(), w * 3, nullptr)) {
+        std::remove(tmp.c_str());
+        return false;
+    }
+    return std::rename(tmp.c_str(), path.c_str()) == 0;
+}
+
+bool ReadPng(const std::string& path, std::vector<uint32_t>& rgb, int& w, int& h) {
+    png_image img;
+    std::memset(&img, 0, sizeof img);
+    img.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&img, path.c_str())) return false;
+    img.format = PNG_FORMAT_RGB;
+    if (img.width > 16384 || img.height > 16384) {
+        png_image_free(&img);
+        return false;
+    }
+    std::vector<uint8_t> bytes(PNG_IMAGE_SIZE(img));
+    if (!png_image_finish_read(&img, nullptr, bytes.data(), 0, nullptr)) return false;
+    w = static_cast<int>(img.width);
+    h = static_cast<int>(img.height);
+    rgb.resize(static_cast<size_t>(w) * h);
+    for (size_t i = 0; i < rgb.size(); ++i)
+        rgb[i] = (uint32_t(bytes[i * 3]) << 16) | (uint32_t(bytes[i * 3 + 1]) << 8) | bytes[i * 3 + 2];
+    return true;
+}
+
+}  // namespace plat

@@ -1,0 +1,157 @@
+// The services the program takes from the operating system: clock, window,
+// input, window copies, clipboard, message boxes, opening addresses, sound,
+// music and mixer lines. Two backends implement it: SDL (the real one) and
+// headless (tests). Text inside the program is Windows-1252; conversion to and
+// from UTF-8 happens only here.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// Event kinds, one per window message the window object handles.
+enum class EvType : uint8_t {
+    MouseMove,
+    LButtonDown,
+    LButtonUp,
+    LButtonDblClk,  // the second press of a fast double click
+    RButtonDown,
+    RButtonUp,
+    KeyDown,        // key = Windows virtual-key code
+    KeyUp,
+    SysKeyDown,     // a key while Alt is held, or Alt itself (key 18)
+    SysKeyUp,
+    Char,           // ch = Windows-1252 code 0..255
+    Activate,       // the window became active
+    Paint,          // the window content must be repainted
+    Size,           // w, h: new client size (0, 0 when minimised)
+    CloseRequest,   // the desktop asked the window to close
+    Quit,           // the window was destroyed; the loop ends (key = exit value)
+};
+
+struct Event {
+    EvType type = EvType::MouseMove;
+    int x = 0, y = 0;  // mouse position in client coordinates
+    int key = 0;       // virtual-key code, or exit value for Quit
+    int ch = 0;        // character code for Char
+    int w = 0, h = 0;  // client size for Size
+};
+
+// A 24-bit image as the engine stores it: 3 bytes per pixel (blue, green,
+// red), rows bottom-up, `stride` bytes per stored row. `bits` points at the
+// first stored byte, which is the bottom image row.
+struct PixelView {
+    const uint8_t* bits = nullptr;
+    int stride = 0;
+    int width = 0;
+    int height = 0;
+};
+
+struct FontSpec {
+    std::string face = "Arial";  // "Arial", "Times new roman", ...
+    int pixelHeight = 13;        // em height in pixels
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+};
+
+// Rendered text: coverage 0..255 per pixel, rows top-down.
+struct TextImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> coverage;
+};
+
+enum class MusicMode { NotOpen, Playing, Paused, Stopped };
+
+// Mixer lines of the process's own output.
+enum VolumeLine { LineWave = 0, LineSynth = 1, LineSpeakers = 2 };
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // Clock: milliseconds since the backend started; wraps at 2^32.
+    virtual uint32_t Ticks() = 0;
+
+    // Input. WaitEvent returns when an event waits or timeoutMs have passed.
+    virtual bool PollEvent(Event& e) = 0;
+    virtual void WaitEvent(int timeoutMs) = 0;
+    virtual int Modifiers() = 0;  // live mask: 1 Shift, 2 Ctrl, 4 Alt
+
+    // Window. One window per process; created hidden.
+    virtual bool CreateWindow(const std::string& title, int w, int h, int background) = 0;
+    virtual void DestroyWindow() = 0;  // queues Quit with exit value 0
+    virtual bool HasWindow() = 0;
+    virtual void ShowWindow(int showState) = 0;  // 0 hide, 2/6/7 minimised, else shown
+    virtual void SetWindowRect(int x, int y, int w, int h) = 0;
+    virtual void GetClientSize(int& w, int& h) = 0;
+    virtual void Minimize() = 0;
+    virtual void RestoreWindow() = 0;
+    virtual bool SetFullScreen(bool on) = 0;
+    virtual bool IsForeground() = 0;
+    virtual void GetCursorPos(int& x, int& y) = 0;  // client coordinates
+    virtual void GetDesktopSize(int& w, int& h) = 0;
+    virtual void SetTitle(const std::string& title) = 0;
+    // Copies a w x h area of src starting at image (srcX, srcY) to client (dstX, dstY).
+    virtual void Blit(const PixelView& src, int srcX, int srcY, int w, int h, int dstX, int dstY) = 0;
+    // Shows what was blitted since the last call.
+    virtual void Present() = 0;
+
+    // Desktop services.
+    virtual std::string ClipboardText() = 0;  // Windows-1252; empty when none
+    virtual int MessageBox(const std::string& title, const std::string& text) = 0;  // returns 1 (Ok)
+    virtual bool OpenAddress(const std::string& address) = 0;
+
+    // Sound effects: a WAV file image per id, one channel per id.
+    virtual bool SoundLoad(int id, const uint8_t* wav, size_t size) = 0;
+    virtual void SoundUnload(int id) = 0;
+    virtual void SoundPlay(int id, bool restart) = 0;
+    virtual bool SoundPlaying(int id) = 0;
+    virtual void SoundSetVolume(int id, int volume) = 0;  // 0..65535
+
+    // Music: one MIDI file open at a time. Called from the music thread only.
+    virtual bool MusicOpen(const std::string& path) = 0;
+    virtual void MusicPlay() = 0;
+    virtual void MusicPause() = 0;
+    virtual void MusicResume() = 0;
+    virtual void MusicClose() = 0;
+    virtual MusicMode MusicStatus() = 0;
+
+    // Volume of the process's own mixer lines, 0..65535; -1 when unknown.
+    virtual int LineGetVolume(int line) = 0;
+    virtual void LineSetVolume(int line, int volume) = 0;
+};
+
+// The backend in use. Until one is set, a headless backend serves.
+Backend& Get();
+void SetBackend(Backend* backend);  // null restores the default
+
+// Text rendering with the installed fonts (shared by every backend).
+bool RenderText(const FontSpec& font, const std::string& text1252, TextImage& out);
+bool MeasureText(const FontSpec& font, const std::string& text1252, int& w, int& h);
+std::string FontFileFor(const FontSpec& font);  // the font file chosen for a face
+
+// Character sets.
+std::string Utf8To1252(const std::string& utf8);  // unknown characters become '?'
+std::string W1252ToUtf8(const std::string& text);
+
+// Files.
+// Names (not paths) of the entries of dir that match the shell pattern, sorted
+// by name. Folders are listed only when wantDirs is set.
+std::vector<std::string> ListDir(const std::string& dir, const std::string& pattern,
+                                 bool wantDirs = false);
+bool FileExists(const std::string& path);
+std::string CurrentDirectory();
+
+// Starts the desktop's opener with the address as its one argument (no shell).
+bool SpawnOpener(const std::string& address);
+
+// Writes 0xRRGGBB pixels (rows top-down) as a PNG file.
+bool WritePng(const std::string& path, const uint32_t* rgb, int w, int h);
+bool ReadPng(const std::string& path, std::vector<uint32_t>& rgb, int& w, int& h);
+
+}  // namespace plat

@@ -1,0 +1,384 @@
+#include "platform/sdl/SdlBackend.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/Keys.h"
+
+namespace plat {
+
+namespace {
+
+int VirtualKeyOf(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return VK_A + (k - SDLK_a);
+    if (k >= SDLK_0 && k <= SDLK_9) return VK_0 + (k - SDLK_0);
+    if (k >= SDLK_F1 && k <= SDLK_F12) return VK_F1 + (k - SDLK_F1);
+    if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return VK_NUMPAD0 + 1 + (k - SDLK_KP_1);
+    switch (k) {
+        case SDLK_BACKSPACE: return VK_BACK;
+        case SDLK_TAB: return VK_TAB;
+        case SDLK_RETURN: case SDLK_KP_ENTER: return VK_RETURN;
+        case SDLK_LSHIFT: case SDLK_RSHIFT: return VK_SHIFT;
+        case SDLK_LCTRL: case SDLK_RCTRL: return VK_CONTROL;
+        case SDLK_LALT: case SDLK_RALT: return VK_MENU;
+        case SDLK_PAUSE: return VK_PAUSE;
+        case SDLK_CAPSLOCK: return VK_CAPITAL;
+        case SDLK_ESCAPE: return VK_ESCAPE;
+        case SDLK_SPACE: return VK_SPACE;
+        case SDLK_PAGEUP: return VK_PRIOR;
+        case SDLK_PAGEDOWN: return VK_NEXT;
+        case SDLK_END: return VK_END;
+        case SDLK_HOME: return VK_HOME;
+        case SDLK_LEFT: return VK_LEFT;
+        case SDLK_UP: return VK_UP;
+        case SDLK_RIGHT: return VK_RIGHT;
+        case SDLK_DOWN: return VK_DOWN;
+        case SDLK_INSERT: return VK_INSERT;
+        case SDLK_DELETE: return VK_DELETE;
+        case SDLK_KP_0: return VK_NUMPAD0;
+        case SDLK_KP_MULTIPLY: return VK_MULTIPLY;
+        case SDLK_KP_PLUS: return VK_ADD;
+        case SDLK_KP_MINUS: return VK_SUBTRACT;
+        case SDLK_KP_PERIOD: return VK_DECIMAL;
+        case SDLK_KP_DIVIDE: return VK_DIVIDE;
+        case SDLK_PLUS: return 187;
+        case SDLK_COMMA: return 188;
+        case SDLK_MINUS: return 189;
+        case SDLK_PERIOD: return 190;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+SdlBackend::SdlBackend() {
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+}
+
+SdlBackend::~SdlBackend() {
+    ShutdownAudio();
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoReady_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool SdlBackend::EnsureVideo() {
+    if (videoReady_) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    videoReady_ = true;
+    return true;
+}
+
+uint32_t SdlBackend::Ticks() {
+    if (!SDL_WasInit(SDL_INIT_TIMER)) SDL_InitSubSystem(SDL_INIT_TIMER);
+    return static_cast<uint32_t>(SDL_GetTicks64());
+}
+
+int SdlBackend::Modifiers() {
+    SDL_Keymod m = SDL_GetModState();
+    int r = 0;
+    if (m & KMOD_SHIFT) r |= MOD_SHIFT;
+    if (m & KMOD_CTRL) r |= MOD_CTRL;
+    if (m & KMOD_ALT) r |= MOD_ALT;
+    return r;
+}
+
+bool SdlBackend::CreateWindow(const std::string& title, int w, int h, int background) {
+    if (!EnsureVideo()) return false;
+    background_ = background;
+    if (w <= 0 || h <= 0) { w = 800; h = 600; }
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
+    if (!window_) return false;
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        return false;
+    }
+    ResizeCanvas(w, h);
+    return true;
+}
+
+void SdlBackend::ResizeCanvas(int w, int h) {
+    if (w <= 0 || h <= 0) return;
+    if (w == canvasW_ && h == canvasH_ && texture_) return;
+    canvasW_ = w;
+    canvasH_ = h;
+    uint32_t bg = 0xFF000000u | static_cast<uint32_t>(background_);
+    canvas_.assign(static_cast<size_t>(w) * h, bg);
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    SDL_RenderSetLogicalSize(renderer_, w, h);
+    dirty_ = true;
+}
+
+void SdlBackend::DestroyWindow() {
+    if (!window_) return;
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+    Event q{EvType::Quit};
+    pending_.push_back(q);
+}
+
+void SdlBackend::ShowWindow(int showState) {
+    if (!window_) return;
+    if (showState == 0) {
+        SDL_HideWindow(window_);
+        return;
+    }
+    SDL_ShowWindow(window_);
+    if (showState == 2 || showState == 6 || showState == 7) SDL_MinimizeWindow(window_);
+    else SDL_RaiseWindow(window_);
+    dirty_ = true;
+    Present();
+}
+
+void SdlBackend::SetWindowRect(int x, int y, int w, int h) {
+    if (!window_) return;
+    if (!fullScreen_) {
+        SDL_SetWindowSize(window_, w, h);
+        SDL_SetWindowPosition(window_, x, y);
+    }
+    ResizeCanvas(w, h);
+    SDL_ShowWindow(window_);
+}
+
+void SdlBackend::GetClientSize(int& w, int& h) {
+    w = h = 0;
+    if (!window_) return;
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) return;
+    w = canvasW_;
+    h = canvasH_;
+}
+
+void SdlBackend::Minimize() {
+    if (window_) SDL_MinimizeWindow(window_);
+}
+
+void SdlBackend::RestoreWindow() {
+    if (window_) SDL_RestoreWindow(window_);
+}
+
+bool SdlBackend::SetFullScreen(bool on) {
+    if (!window_) return false;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
+    fullScreen_ = on;
+    SDL_RenderSetLogicalSize(renderer_, canvasW_, canvasH_);
+    dirty_ = true;
+    return true;
+}
+
+bool SdlBackend::IsForeground() {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS);
+}
+
+void SdlBackend::GetCursorPos(int& x, int& y) {
+    int wx = 0, wy = 0;
+    SDL_GetMouseState(&wx, &wy);
+    if (renderer_ && fullScreen_) {
+        float lx = 0, ly = 0;
+        SDL_RenderWindowToLogical(renderer_, wx, wy, &lx, &ly);
+        x = static_cast<int>(lx);
+        y = static_cast<int>(ly);
+    } else {
+        x = wx;
+        y = wy;
+    }
+}
+
+void SdlBackend::GetDesktopSize(int& w, int& h) {
+    w = 800;
+    h = 600;
+    if (!EnsureVideo()) return;
+    SDL_DisplayMode m;
+    int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+    if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &m) == 0) {
+        w = m.w;
+        h = m.h;
+    }
+}
+
+void SdlBackend::SetTitle(const std::string& title) {
+    if (window_) SDL_SetWindowTitle(window_, W1252ToUtf8(title).c_str());
+}
+
+void SdlBackend::Blit(const PixelView& src, int srcX, int srcY, int w, int h, int dstX, int dstY) {
+    if (!src.bits || canvas_.empty()) return;
+    // Clip against source and canvas.
+    if (srcX < 0) { dstX -= srcX; w += srcX; srcX = 0; }
+    if (srcY < 0) { dstY -= srcY; h += srcY; srcY = 0; }
+    if (dstX < 0) { srcX -= dstX; w += dstX; dstX = 0; }
+    if (dstY < 0) { srcY -= dstY; h += dstY; dstY = 0; }
+    w = std::min({w, src.width - srcX, canvasW_ - dstX});
+    h = std::min({h, src.height - srcY, canvasH_ - dstY});
+    if (w <= 0 || h <= 0) return;
+    for (int row = 0; row < h; ++row) {
+        const uint8_t* s = src.bits + static_cast<size_t>(src.height - 1 - (srcY + row)) * src.stride + srcX * 3;
+        uint32_t* d = canvas_.data() + static_cast<size_t>(dstY + row) * canvasW_ + dstX;
+        for (int col = 0; col < w; ++col, s += 3)
+            d[col] = 0xFF000000u | (uint32_t(s[2]) << 16) | (uint32_t(s[1]) << 8) | s[0];
+    }
+    dirty_ = true;
+}
+
+void SdlBackend::Present() {
+    if (!dirty_ || !renderer_ || !texture_) return;
+    dirty_ = false;
+    SDL_UpdateTexture(texture_, nullptr, canvas_.data(), canvasW_ * 4);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
+bool SdlBackend::SaveCanvas(const std::string& path) const {
+    std::vector<uint32_t> rgb(canvas_.size());
+    for (size_t i = 0; i < canvas_.size(); ++i) rgb[i] = canvas_[i] & 0xFFFFFF;
+    return WritePng(path, rgb.data(), canvasW_, canvasH_);
+}
+
+std::string SdlBackend::ClipboardText() {
+    if (!videoReady_ || !SDL_HasClipboardText()) return {};
+    char* t = SDL_GetClipboardText();
+    if (!t) return {};
+    std::string s = Utf8To1252(t);
+    SDL_free(t);
+    return s;
+}
+
+int SdlBackend::MessageBox(const std::string& title, const std::string& text) {
+    std::string t = W1252ToUtf8(title), m = W1252ToUtf8(text);
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, t.c_str(), m.c_str(), window_) != 0)
+        std::fprintf(stderr, "%s%s%s\n", t.c_str(), t.empty() ? "" : ": ", m.c_str());
+    return 1;
+}
+
+bool SdlBackend::OpenAddress(const std::string& address) { return SpawnOpener(address); }
+
+bool SdlBackend::PollEvent(Event& e) {
+    for (;;) {
+        if (!pending_.empty()) {
+            e = pending_.front();
+            pending_.erase(pending_.begin());
+            return true;
+        }
+        if (!videoReady_) return false;
+        SDL_Event s;
+        if (!SDL_PollEvent(&s)) return false;
+        if (Translate(&s, e)) return true;
+    }
+}
+
+void SdlBackend::WaitEvent(int timeoutMs) {
+    if (!pending_.empty() || !videoReady_) {
+        if (!videoReady_ && timeoutMs > 0) SDL_Delay(static_cast<uint32_t>(timeoutMs));
+        return;
+    }
+    SDL_WaitEventTimeout(nullptr, std::max(0, timeoutMs));
+}
+
+bool SdlBackend::Translate(const void* raw, Event& e) {
+    const SDL_Event& s = *static_cast<const SDL_Event*>(raw);
+    e = Event{};
+    switch (s.type) {
+        case SDL_MOUSEMOTION:
+            e.type = EvType::MouseMove;
+            e.x = s.motion.x;
+            e.y = s.motion.y;
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            bool down = s.type == SDL_MOUSEBUTTONDOWN;
+            e.x = s.button.x;
+            e.y = s.button.y;
+            if (s.button.button == SDL_BUTTON_LEFT) {
+                // Like a window class with double clicks: every second press is a double click.
+                if (down) e.type = (s.button.clicks >= 2 && s.button.clicks % 2 == 0) ? EvType::LButtonDblClk : EvType::LButtonDown;
+                else e.type = EvType::LButtonUp;
+                return true;
+            }
+            if (s.button.button == SDL_BUTTON_RIGHT) {
+                e.type = down ? EvType::RButtonDown : EvType::RButtonUp;
+                return true;
+            }
+            return false;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            int vk = VirtualKeyOf(s.key.keysym.sym);
+            if (vk == 0) return false;
+            bool down = s.type == SDL_KEYDOWN;
+            bool alt = (s.key.keysym.mod & KMOD_ALT) != 0 || vk == VK_MENU;
+            bool ctrl = (s.key.keysym.mod & KMOD_CTRL) != 0;
+            e.type = alt ? (down ? EvType::SysKeyDown : EvType::SysKeyUp) : (down ? EvType::KeyDown : EvType::KeyUp);
+            e.key = vk;
+            if (down && !alt) {
+                // Characters that come with keys rather than with text input.
+                int ch = 0;
+                if (vk == VK_RETURN) ch = 13;
+                else if (vk == VK_BACK) ch = 8;
+                else if (vk == VK_TAB) ch = 9;
+                else if (vk == VK_ESCAPE) ch = 27;
+                else if (ctrl && vk >= VK_A && vk <= VK_Z) ch = vk - VK_A + 1;
+                if (ch) {
+                    Event c{EvType::Char};
+                    c.ch = ch;
+                    pending_.push_back(c);
+                }
+            }
+            return true;
+        }
+        case SDL_TEXTINPUT: {
+            if (SDL_GetModState() & KMOD_CTRL) return false;
+            std::string t = Utf8To1252(s.text.text);
+            for (unsigned char c : t) {
+                Event ch{EvType::Char};
+                ch.ch = c;
+                pending_.push_back(ch);
+            }
+            return false;  // the loop picks them up from pending_
+        }
+        case SDL_WINDOWEVENT:
+            switch (s.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    e.type = EvType::Activate;
+                    return true;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    dirty_ = true;
+                    e.type = EvType::Paint;
+                    return true;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    e.type = EvType::Size;
+                    return true;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    e.type = EvType::Size;
+                    e.w = canvasW_;
+                    e.h = canvasH_;
+                    return true;
+                case SDL_WINDOWEVENT_CLOSE:
+                    e.type = EvType::CloseRequest;
+                    return true;
+                default:
+                    return false;
+            }
+        case SDL_QUIT:
+            e.type = EvType::CloseRequest;
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace plat

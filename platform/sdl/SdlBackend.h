@@ -1,0 +1,85 @@
+// The real backend: an SDL2 window with a software canvas, SDL2_mixer audio.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace plat {
+
+class SdlBackend : public Backend {
+public:
+    SdlBackend();
+    ~SdlBackend() override;
+
+    uint32_t Ticks() override;
+    bool PollEvent(Event& e) override;
+    void WaitEvent(int timeoutMs) override;
+    int Modifiers() override;
+    bool CreateWindow(const std::string& title, int w, int h, int background) override;
+    void DestroyWindow() override;
+    bool HasWindow() override { return window_ != nullptr; }
+    void ShowWindow(int showState) override;
+    void SetWindowRect(int x, int y, int w, int h) override;
+    void GetClientSize(int& w, int& h) override;
+    void Minimize() override;
+    void RestoreWindow() override;
+    bool SetFullScreen(bool on) override;
+    bool IsForeground() override;
+    void GetCursorPos(int& x, int& y) override;
+    void GetDesktopSize(int& w, int& h) override;
+    void SetTitle(const std::string& title) override;
+    void Blit(const PixelView& src, int srcX, int srcY, int w, int h, int dstX, int dstY) override;
+    void Present() override;
+    std::string ClipboardText() override;
+    int MessageBox(const std::string& title, const std::string& text) override;
+    bool OpenAddress(const std::string& address) override;
+
+    // Audio lives in SdlAudio.cpp.
+    bool SoundLoad(int id, const uint8_t* wav, size_t size) override;
+    void SoundUnload(int id) override;
+    void SoundPlay(int id, bool restart) override;
+    bool SoundPlaying(int id) override;
+    void SoundSetVolume(int id, int volume) override;
+    bool MusicOpen(const std::string& path) override;
+    void MusicPlay() override;
+    void MusicPause() override;
+    void MusicResume() override;
+    void MusicClose() override;
+    MusicMode MusicStatus() override;
+    int LineGetVolume(int line) override;
+    void LineSetVolume(int line, int volume) override;
+
+    // Writes the canvas (what the window shows) as PNG.
+    bool SaveCanvas(const std::string& path) const;
+
+private:
+    bool EnsureVideo();
+    void ResizeCanvas(int w, int h);
+    bool Translate(const void* sdlEvent, Event& e);
+    void ShutdownAudio();
+
+    bool videoReady_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    int canvasW_ = 0, canvasH_ = 0;
+    std::vector<uint32_t> canvas_;
+    bool dirty_ = false;
+    int background_ = 0;
+    bool fullScreen_ = false;
+    std::vector<Event> pending_;  // events made from one SDL event (key + char)
+    bool quitQueued_ = false;
+
+    struct Audio;
+    Audio* audio_ = nullptr;  // owned; made and freed in SdlAudio.cpp
+};
+
+}  // namespace plat
