@@ -58,13 +58,13 @@ struct FontCache {
             if (TTF_Init() != 0) return nullptr;
             ready = true;
         }
-        std::string file = FontFileFor(spec);
+        std::string file = spec.file.empty() ? FontFileFor(spec) : spec.file;
         int style = spec.underline ? TTF_STYLE_UNDERLINE : 0;
         int px = std::clamp(spec.pixelHeight, 1, 400);
-        auto key = std::make_tuple(file, px, style);
+        auto key = std::make_tuple(file + "#" + std::to_string(spec.faceIndex), px, style);
         auto it = fonts.find(key);
         if (it != fonts.end()) return it->second;
-        TTF_Font* f = TTF_OpenFont(file.c_str(), px);
+        TTF_Font* f = TTF_OpenFontIndex(file.c_str(), px, spec.faceIndex);
         if (!f) return nullptr;
         TTF_SetFontStyle(f, style);
         TTF_SetFontHinting(f, TTF_HINTING_LIGHT);

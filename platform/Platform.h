@@ -56,6 +56,8 @@ struct FontSpec {
     bool bold = false;
     bool italic = false;
     bool underline = false;
+    std::string file;            // a font file to use instead of the face (tools)
+    int faceIndex = 0;           // face inside a collection file (.ttc)
 };
 
 // Rendered text: coverage 0..255 per pixel, rows top-down.
