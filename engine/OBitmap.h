@@ -103,8 +103,10 @@ public:
     // Fills `part` (clipped; right and bottom exclusive), or the whole image,
     // with the fill colour.
     void Fill(const RECT* part = nullptr);
-    void SetColorKey(int rgb);                // -1: the colour of the top-left pixel
-    int GetColorKey() const { return colorKey_; }
+    // The colour not drawn by keyed copies, blends and silhouettes: 0xRRGGBB;
+    // -1 takes the colour of the top-left pixel; other negative values: no key.
+    void SetColorKey(int rgb);
+    int GetColorKey() const { return colorKey_; }  // -1 (none) until set
     // Pixel access; coordinates outside the image assert in debug builds and
     // are otherwise ignored (GetPixel then returns 0).
     void SetPixel(int x, int y, int rgb);
