@@ -13,6 +13,7 @@
 // - Several bitmaps may share one surface (ShareFrom; no pixels are copied), and
 //   the images of a clip file may be packed side by side as strips into one
 //   shared section (Create with an ODib).
+// - Reference counts are plain ints: bitmaps belong to the user-interface thread.
 #pragma once
 
 #include <cstdint>
@@ -78,7 +79,9 @@ public:
     // Drops the current surface and makes a new w x h one: in a section of its
     // own, or as the next strip of `shared` (refused when it does not fit). A
     // fill colour other than -1 becomes the fill colour; the image is filled
-    // with the fill colour. False (and the error flag) when no pixels could be had.
+    // with the fill colour. False (and the error flag) when no pixels could be had:
+    // w or h not positive, wider or taller than 16384, more than 2^26 pixels,
+    // out of memory. The level, key and offsets are kept.
     bool Create(int w, int h, int fill = -1, ODib* shared = nullptr);
     // Shares the source's surface and takes its level, colour key and offsets.
     bool ShareFrom(const OBitmap* source);
@@ -103,8 +106,10 @@ public:
     // Fills `part` (clipped; right and bottom exclusive), or the whole image,
     // with the fill colour.
     void Fill(const RECT* part = nullptr);
-    void SetColorKey(int rgb);                // -1: the colour of the top-left pixel
-    int GetColorKey() const { return colorKey_; }
+    // The colour not drawn by keyed copies, blends and silhouettes: 0xRRGGBB;
+    // -1 takes the colour of the top-left pixel; other negative values: no key.
+    void SetColorKey(int rgb);
+    int GetColorKey() const { return colorKey_; }  // -1 (none) until set
     // Pixel access; coordinates outside the image assert in debug builds and
     // are otherwise ignored (GetPixel then returns 0).
     void SetPixel(int x, int y, int rgb);
@@ -112,6 +117,7 @@ public:
 
     // Draws source with its top-left at (x, y), or only sourcePart of it (in the
     // source's coordinates, landing at x + left, y + top). Per pixel:
+    // (Levels below 0 draw as 0.)
     // - masked source: m = mask + level; m <= 0 copies, m < 255 blends
     //   D = S + floor((D - S) * m / 256), else skips; the colour key is unused;
     // - unmasked, level 0: copies unless S is the colour key;
@@ -120,8 +126,12 @@ public:
     //   fill colour (a silhouette).
     void Draw(const OBitmap* source, int x, int y, const RECT* sourcePart = nullptr);
     // Bilinear draw of a masked source at a fractional position (unmasked
-    // sources draw nothing). Mask and channels are interpolated, then blended as
-    // a masked Draw.
+    // sources draw nothing). The source lands at (ix, iy), the whole parts of x and
+    // y (x < 0: of x - 1), fx and fy the rest; destination pixel (X, Y) mixes the
+    // source's (c, r), (c + 1, r), (c, r - 1), (c + 1, r - 1) with c = X - ix,
+    // r = Y - iy by weights fx(1-fy), (1-fx)(1-fy), fx fy, (1-fx)fy in 1/256
+    // (so at whole coordinates it takes its right-hand neighbour). Mask and
+    // channels are interpolated alike, then blended as a masked Draw.
     void DrawSmooth(const OBitmap* source, double x, double y, const RECT* sourcePart = nullptr);
 
     // Text with TheFont: opaque cell in the back colour, glyphs in the text
