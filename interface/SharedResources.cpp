@@ -55,6 +55,9 @@ void FatalExit(int code) {
         g_fatalExitHook(code);
         return;
     }
+    // The music thread and the sound buffers go while the platform is still
+    // there; nothing is saved.
+    StopSharedServices();
     std::exit(code);
 }
 

@@ -72,9 +72,9 @@ extern bool TheEffectsOn;          // tile removal effects are on
 extern bool TheHintsOn;            // automatic hints are on
 
 // --- program end on a missing required file ---
-// Ends the program with the exit code. A hook set with SetFatalExitHook is
-// called instead (tests); when the hook returns, FatalExit returns too and
-// the caller gives up what it was doing.
+// Ends the program with the exit code, after StopSharedServices. A hook set
+// with SetFatalExitHook is called instead (tests); when it returns, FatalExit
+// returns too and the caller gives up what it was doing.
 void FatalExit(int code);
 // Null restores the real exit. Returns the previous hook.
 std::function<void(int)> SetFatalExitHook(std::function<void(int)> hook);
