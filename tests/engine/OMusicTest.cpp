@@ -185,6 +185,20 @@ TEST_F(MusicTest, AddTrackRefusesUnreadableFilesAndNeverWaits) {
     EXPECT_TRUE(idle.Shutdown());
 }
 
+TEST_F(MusicTest, RepeatedStopsWaitingTogetherAreHandledOnce) {
+    OMusic later;  // not started: its commands wait
+    later.SetPollInterval(0);
+    for (int i = 0; i < 30; ++i) later.Stop();  // the frame loop stops it every frame
+    later.Play(7);  // no such track: closes only
+    later.Stop();
+    later.Stop();
+    hb.ClearLog();
+    later.Start();
+    ASSERT_TRUE(later.Sync());
+    EXPECT_EQ(MusicLog(hb), (Lines{"close", "close", "close"}));
+    EXPECT_TRUE(later.Shutdown());
+}
+
 TEST_F(MusicTest, PathsAreHandedOverAsData) {
     std::string odd = dir.Write("a \" b & c; wait.mid", {'M'});
     ASSERT_TRUE(music.AddTrack(0, odd.c_str()));
