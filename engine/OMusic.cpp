@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <set>
 
 #include "engine/OUtil.h"
 #include "platform/Platform.h"
@@ -42,6 +43,8 @@ struct OMusic::State {
     std::atomic<bool> left{false};  // given up by Shutdown: no more backend calls
 
     std::map<int, std::string> tracks;  // the playlist; the thread's alone
+    std::set<int> unplayable;           // tracks the backend could not open
+    bool openFailed = false;            // the last track asked for could not be opened
 
     // The backend, or null once the thread has been left to itself.
     plat::Backend* Backend() { return left ? nullptr : &plat::Get(); }
@@ -50,24 +53,43 @@ struct OMusic::State {
         if (auto* b = Backend()) b->MusicClose();
     }
 
+    // Random picks skip the tracks that could not be opened.
+    std::optional<int> PickPlayable() const {
+        if (unplayable.empty()) return PickRandomTrack(tracks);
+        std::map<int, std::string> playable;
+        for (const auto& [id, path] : tracks)
+            if (!unplayable.count(id)) playable.emplace(id, path);
+        return PickRandomTrack(playable);
+    }
+
     void HandlePlay(int id) {
         Close();
+        openFailed = false;
         if (id == RandomTrack) {
-            auto pick = PickRandomTrack(tracks);
+            auto pick = PickPlayable();
             if (!pick) return;
             id = *pick;
         }
         auto it = tracks.find(id);
         if (it == tracks.end()) return;
         auto* b = Backend();
-        if (!b || !b->MusicOpen(it->second)) return;
+        if (!b) return;
+        if (!b->MusicOpen(it->second)) {
+            unplayable.insert(id);
+            openFailed = true;
+            return;
+        }
+        unplayable.erase(id);
         if ((b = Backend())) b->MusicPlay();
     }
 
     void Handle(const Command& c) {
         switch (c.kind) {
             case CmdPlay: HandlePlay(c.arg); break;
-            case CmdStop: Close(); break;
+            case CmdStop:
+                openFailed = false;
+                Close();
+                break;
             case CmdResume:
                 if (auto* b = Backend()) b->MusicResume();
                 break;
@@ -75,20 +97,29 @@ struct OMusic::State {
                 if (auto* b = Backend()) b->MusicPause();
                 break;
             case CmdRemove:
-                if (c.arg == -1) tracks.clear();
-                else tracks.erase(c.arg);
+                if (c.arg == -1) {
+                    tracks.clear();
+                    unplayable.clear();
+                } else {
+                    tracks.erase(c.arg);
+                    unplayable.erase(c.arg);
+                }
                 break;
-            case CmdAdd: tracks[c.arg] = c.path; break;
+            case CmdAdd:
+                tracks[c.arg] = c.path;
+                unplayable.erase(c.arg);
+                break;
         }
     }
 
+    // A track that has ended, or one that could not be opened, is followed
+    // by a random one.
     void CheckStatus() {
         auto* b = Backend();
         if (!b) return;
         plat::MusicMode m = b->MusicStatus();
-        if (m == plat::MusicMode::NotOpen || m == plat::MusicMode::Playing ||
-            m == plat::MusicMode::Paused)
-            return;
+        if (m == plat::MusicMode::Playing || m == plat::MusicMode::Paused) return;
+        if (m == plat::MusicMode::NotOpen && !openFailed) return;
         bool next;
         {
             std::lock_guard<std::mutex> l(mutex);

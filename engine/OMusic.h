@@ -6,7 +6,8 @@
 // before everything else. Every backend music call is made on that thread.
 // When no command arrives for a poll interval (1 s), the thread asks the
 // backend for the playback mode and starts a random track when the last one
-// has ended.
+// has ended or could not be opened. Random picks skip tracks that could not
+// be opened (until they are added again).
 #pragma once
 
 #include <map>

@@ -11,14 +11,15 @@ namespace {
 constexpr int kMaxVolume = 65535;
 
 // The open lines, so that a change made through one reaches the callbacks of
-// all lines of its kind, as a mixer's change notification does.
+// all lines of its kind, as a mixer's change notification does. Never freed:
+// lines inside static players close after other statics are gone.
 std::mutex& LinesMutex() {
-    static std::mutex m;
-    return m;
+    static auto* m = new std::mutex;
+    return *m;
 }
 std::vector<OVolumeOut*>& OpenLines() {
-    static std::vector<OVolumeOut*> lines;
-    return lines;
+    static auto* lines = new std::vector<OVolumeOut*>;
+    return *lines;
 }
 
 }  // namespace

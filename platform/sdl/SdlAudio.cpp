@@ -73,6 +73,7 @@ struct SdlBackend::Audio {
     std::map<int, int> channelOfId;       // kept across unloads so ids keep their channel
 
     Mix_Music* music = nullptr;
+    bool musicStarted = false;  // played since it was opened
     bool musicPaused = false;
 
     int lines[3] = {kFullVolume, kFullVolume, kFullVolume};
@@ -136,6 +137,7 @@ struct SdlBackend::Audio {
         Mix_HaltMusic();
         Mix_FreeMusic(music);
         music = nullptr;
+        musicStarted = false;
         musicPaused = false;
     }
 };
@@ -254,6 +256,7 @@ void SdlBackend::MusicPlay() {
     if (!audio_->music) return;
     audio_->ApplyMusicVolume();
     if (Mix_PlayMusic(audio_->music, 0) != 0) SDL_Log("audio: %s", Mix_GetError());
+    audio_->musicStarted = true;
     audio_->musicPaused = false;
 }
 
@@ -269,11 +272,15 @@ void SdlBackend::MusicResume() {
     std::lock_guard<std::mutex> l(g_audioMutex);
     if (!audio_) return;
     if (!audio_->music) return;
+    // Playing on from where it stands: a paused track goes on, one that was
+    // opened but not played starts, one that has ended stays ended.
     if (audio_->musicPaused) {
         Mix_ResumeMusic();
         audio_->musicPaused = false;
-    } else if (!Mix_PlayingMusic()) {
+    } else if (!audio_->musicStarted) {
+        audio_->ApplyMusicVolume();
         Mix_PlayMusic(audio_->music, 0);
+        audio_->musicStarted = true;
     }
 }
 

@@ -185,6 +185,20 @@ TEST_F(MusicTest, AddTrackRefusesUnreadableFilesAndNeverWaits) {
     EXPECT_TRUE(idle.Shutdown());
 }
 
+TEST_F(MusicTest, RepeatedStopsWaitingTogetherAreHandledOnce) {
+    OMusic later;  // not started: its commands wait
+    later.SetPollInterval(0);
+    for (int i = 0; i < 30; ++i) later.Stop();  // the frame loop stops it every frame
+    later.Play(7);  // no such track: closes only
+    later.Stop();
+    later.Stop();
+    hb.ClearLog();
+    later.Start();
+    ASSERT_TRUE(later.Sync());
+    EXPECT_EQ(MusicLog(hb), (Lines{"close", "close", "close"}));
+    EXPECT_TRUE(later.Shutdown());
+}
+
 TEST_F(MusicTest, PathsAreHandedOverAsData) {
     std::string odd = dir.Write("a \" b & c; wait.mid", {'M'});
     ASSERT_TRUE(music.AddTrack(0, odd.c_str()));
@@ -227,6 +241,57 @@ TEST_F(MusicTest, VolumeIsTheSynthesizerLine) {
     EXPECT_EQ(hb.LineGetVolume(plat::LineWave), 32768);
     music.Shutdown();  // back to the volume from before
     EXPECT_EQ(hb.LineGetVolume(plat::LineSynth), 32768);
+}
+
+// A sequencer that cannot open some files.
+class PickyBackend : public plat::HeadlessBackend {
+public:
+    bool MusicOpen(const std::string& path) override {
+        if (path.find("bad") != std::string::npos) {
+            HeadlessBackend::MusicClose();
+            return false;
+        }
+        return HeadlessBackend::MusicOpen(path);
+    }
+};
+
+TEST(MusicBadFiles, ATrackThatCannotBeOpenedIsSkipped) {
+    PickyBackend pb;
+    plat::SetBackend(&pb);
+    audiotest::TempDir dir;
+    std::string bad = dir.Write("bad.mid", {'x'}), good = dir.Write("good.mid", {'M'});
+    {
+        OMusic music;
+        music.SetPollInterval(0);
+        music.Start();
+        ASSERT_TRUE(music.AddTrack(0, bad.c_str()));
+        ASSERT_TRUE(music.AddTrack(1, good.c_str()));
+        music.Play(0);
+        ASSERT_TRUE(music.Sync());
+        EXPECT_EQ(pb.MusicStatus(), plat::MusicMode::NotOpen);
+        music.Poll();  // the next check goes on with another track
+        ASSERT_TRUE(music.Sync());
+        EXPECT_EQ(pb.MusicStatus(), plat::MusicMode::Playing);
+        for (int i = 0; i < 10; ++i) {  // and random picks leave the bad one out
+            pb.ClearLog();
+            pb.SetMusicMode(plat::MusicMode::Stopped);
+            music.Poll();
+            ASSERT_TRUE(music.Sync());
+            EXPECT_TRUE(pb.LogContains("music open " + good));
+            EXPECT_FALSE(pb.LogContains("music open " + bad));
+        }
+        // With nothing playable, nothing is tried again and again.
+        music.RemoveTrack(1);
+        music.Play(OMusic::RandomTrack);
+        music.Poll();
+        ASSERT_TRUE(music.Sync());
+        pb.ClearLog();
+        music.Poll();
+        ASSERT_TRUE(music.Sync());
+        EXPECT_TRUE(MusicLog(pb).empty());
+        music.Shutdown();
+    }
+    plat::SetBackend(nullptr);
 }
 
 TEST(MusicPick, RandomTrackStepsFromTheFirstInIdOrder) {
