@@ -1,12 +1,10 @@
 #include "engine/OKeyedFile.h"
 
 #include <climits>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <random>
 #include <vector>
 
+#include "engine/OFile.h"
 #include "engine/OUtil.h"
 
 namespace {
@@ -181,28 +179,6 @@ struct CrcTable {
     }
 };
 
-// Reads a whole file of at most `limit` bytes; false on any read error.
-bool ReadWhole(const std::string& fileName, std::vector<uint8_t>& data, size_t limit) {
-    std::FILE* f = std::fopen(fileName.c_str(), "rb");
-    if (!f) return false;
-    bool ok = true;
-    uint8_t chunk[10240];
-    for (;;) {
-        size_t got = std::fread(chunk, 1, sizeof chunk, f);
-        if (data.size() + got > limit) {
-            ok = false;
-            break;
-        }
-        data.insert(data.end(), chunk, chunk + got);
-        if (got < sizeof chunk) {
-            ok = !std::ferror(f);
-            break;
-        }
-    }
-    std::fclose(f);
-    return ok;
-}
-
 }  // namespace
 
 void DesSetKey(DesSchedule& schedule, const char* key) {
@@ -316,7 +292,7 @@ uint32_t Crc32(const void* data, size_t len, uint32_t polynomial) {
 
 bool ReadKeyedFile(const std::string& fileName, std::string& text, const char* key) {
     std::vector<uint8_t> data;
-    if (!ReadWhole(fileName, data, kKeyedFileMaxSize) || data.size() < 4) return false;
+    if (!ReadWholeFile(fileName, data, kKeyedFileMaxSize) || data.size() < 4) return false;
     int cipherLen = int(data.size() - 4);
     std::vector<uint8_t> plain(data.size() + 8);
     int n = DesDecryptBuffer(data.data(), cipherLen, plain.data(), int(plain.size()), key);
@@ -327,34 +303,11 @@ bool ReadKeyedFile(const std::string& fileName, std::string& text, const char* k
 }
 
 bool WriteKeyedFile(const std::string& fileName, const std::string& text, const char* key) {
-    namespace fs = std::filesystem;
     if (text.size() > size_t(INT_MAX - 8)) return false;
     int len = int(text.size());
     std::vector<uint8_t> out(size_t(DesCipherLength(len)) + 4);
     int cipherLen = DesEncryptBuffer(text.data(), len, out.data(), int(out.size()), key);
     if (cipherLen < 0) return false;
     PutLe32(out.data() + cipherLen, Crc32(text.data(), text.size()));
-
-    // A fresh temporary name beside the target, created exclusively.
-    fs::path target(fileName);
-    std::random_device rd;
-    std::string tmp;
-    std::FILE* f = nullptr;
-    for (int attempt = 0; attempt < 16 && !f; ++attempt) {
-        char suffix[24];
-        std::snprintf(suffix, sizeof suffix, ".%08x.tmp", unsigned(rd()));
-        tmp = fileName + suffix;
-        f = std::fopen(tmp.c_str(), "wbx");
-    }
-    if (!f) return false;
-    bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
-    ok = (std::fflush(f) == 0) && ok;
-    ok = (std::fclose(f) == 0) && ok;
-    std::error_code ec;
-    if (ok) {
-        fs::rename(tmp, target, ec);
-        ok = !ec;
-    }
-    if (!ok) fs::remove(tmp, ec);
-    return ok;
+    return WriteFileReplacing(fileName, out.data(), out.size());
 }

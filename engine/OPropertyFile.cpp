@@ -1,9 +1,10 @@
 #include "engine/OPropertyFile.h"
 
+#include "engine/OFile.h"
+
 #include <cctype>
 #include <climits>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -205,25 +206,8 @@ int OPropertyFile::Parse(const std::string& text) {
 int OPropertyFile::LoadString(const char* text) { return Parse(text ? text : ""); }
 
 int OPropertyFile::LoadFile(const char* path) {
-    std::FILE* f = path ? std::fopen(path, "rb") : nullptr;
-    if (!f) return status_ = 1;
     std::string text;
-    char chunk[1024];
-    bool ok = true;
-    for (;;) {
-        size_t got = std::fread(chunk, 1, sizeof chunk, f);
-        if (text.size() + got > kMaxFileSize) {
-            ok = false;
-            break;
-        }
-        text.append(chunk, got);
-        if (got < sizeof chunk) {
-            ok = !std::ferror(f);
-            break;
-        }
-    }
-    std::fclose(f);
-    if (!ok) return status_ = 1;
+    if (!path || !ReadWholeFile(path, text, kMaxFileSize)) return status_ = 1;
     return Parse(text);
 }
 
