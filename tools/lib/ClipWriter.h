@@ -27,6 +27,9 @@
 //   shares the pixels. Frames no entry uses are written but dropped on loading.
 // - sharedSection: all frames are packed side by side as strips into one
 //   section (width = sum of the frame widths, height = the largest height).
+// - JPEG is lossy: a colour key on a JPEG frame only hides pixels that decode
+//   to exactly that colour. Give keyed or sharp-edged pictures a mask or keep
+//   them raw.
 #pragma once
 
 #include <cstdint>
