@@ -66,10 +66,11 @@ public:
                 if (t_[i_] == '[') {
                     std::string value;
                     if (!ReadArrayBlock(value) || AtEnd()) return 1;
-                    Assign(key, std::move(value));
+                    if (!Assign(key, std::move(value))) return 1;
                 } else {
                     open_.push_back(prefix_.size());
                     prefix_ += key;
+                    if (!Spend(prefix_.size())) return 1;
                     blocks_.push_back(prefix_);
                     prefix_ += '.';
                 }
@@ -77,7 +78,7 @@ public:
             }
             std::string value = ReadValue();
             if (AtEnd() && value.empty()) return 1;
-            Assign(key, std::move(value));
+            if (!Assign(key, std::move(value))) return 1;
         }
     }
 
@@ -164,16 +165,27 @@ private:
         return false;
     }
 
-    void Assign(const std::string& key, std::string value) {
+    // Every full name is recorded, so deep blocks with long names could make
+    // a small text fill the memory: their total length is budgeted.
+    bool Spend(size_t bytes) {
+        if (bytes > budget_) return false;
+        budget_ -= bytes;
+        return true;
+    }
+
+    bool Assign(const std::string& key, std::string value) {
+        if (!Spend(prefix_.size() + key.size())) return false;
         std::string full = prefix_ + key;
         keys_.push_back(full);
         values_[std::move(full)] = std::move(value);
+        return true;
     }
 
     const std::string& t_;
     size_t i_ = 0;
     std::string prefix_;
     std::vector<size_t> open_;  // prefix length before each open block
+    size_t budget_ = OPropertyFile::kMaxNameBytes;
     OPropertyFile::Map& values_;
     std::vector<std::string>& blocks_;
     std::vector<std::string>& keys_;

@@ -30,6 +30,9 @@ public:
 
     // Empties the map and both lists, keeps `text` and parses it. 0 on
     // success, 1 on a syntax error; entries parsed before the error stay.
+    // Texts whose full block and key names add up to more than kMaxNameBytes
+    // (deep nesting under long names) are refused as a syntax error there.
+    static constexpr size_t kMaxNameBytes = 64u << 20;
     int Parse(const std::string& text);
     int LoadString(const char* text);
     // Parses a file's bytes: 1 when it cannot be read (or is larger than

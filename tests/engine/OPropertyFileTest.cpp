@@ -253,3 +253,20 @@ TEST(PropertyFile, LoadFile) {
     EXPECT_EQ(p.LoadFile(path.c_str()), 1);  // a syntax error is reported too
     std::filesystem::remove(path);
 }
+
+TEST(PropertyFile, DeepNestingUnderLongNamesIsBounded) {
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) deep += "block={";
+    OPropertyFile p;
+    EXPECT_EQ(p.Parse(deep), 1);
+    size_t names = 0;
+    for (const std::string& b : p.BlockNames()) names += b.size();
+    EXPECT_LE(names, OPropertyFile::kMaxNameBytes);
+
+    std::string wide(100000, 'k');
+    wide += "={";
+    for (int i = 0; i < 100000; ++i) wide += " v=1";
+    EXPECT_EQ(p.Parse(wide), 1);
+    EXPECT_EQ(p.Values().size(), 1u);
+    EXPECT_LT(p.Keys().size(), 1000u);
+}
