@@ -5,18 +5,7 @@
 
 #include "game/CTokenStream.h"
 #include "support/TempDir.h"
-
-namespace {
-
-CTokenReader ReaderOf(const std::string& text) {
-    CTokenWriter w;
-    w.WriteString(text);
-    CTokenReader r;
-    r.Assign(w);
-    return r;
-}
-
-}  // namespace
+#include "support/TokenText.h"
 
 TEST(TokenWriter, AppendsCharactersOnlyAndChains) {
     CTokenWriter w;

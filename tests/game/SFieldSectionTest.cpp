@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/SFieldSection.h"
+#include "support/TokenText.h"
 
 namespace {
 
@@ -32,14 +33,6 @@ std::string TextOf(const SStateSection& s) {
     CTokenWriter w;
     s.Write(w);
     return w.Text();
-}
-
-CTokenReader ReaderOf(const std::string& text) {
-    CTokenWriter w;
-    w.WriteString(text);
-    CTokenReader r;
-    r.Assign(w);
-    return r;
 }
 
 std::vector<std::string> Tokens(const std::string& text) {
