@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdint>
 
+#include "game/SLayout.h"
+
 const char* const kGameSectionMarker = "\nGAME\n";
 const char* const kShufGameSectionMarker = "\nSHUFGAME\n";
 const char* const kWordGameSectionMarker = "\nWORDGAME\n";
@@ -61,6 +63,11 @@ bool IsMarker(const std::string& t) {
 }
 
 }  // namespace
+
+SSectionLimits SSectionLimits::FromCfg(const CMahJongCfg& cfg, int layerPictures, int maxFace) {
+    SLayoutLimits l = SLayoutLimits::FromCfg(cfg, layerPictures);
+    return {l.maxWidth2, l.maxHeight2, l.maxLayers, maxFace};
+}
 
 void SFieldSection::Write(CTokenWriter& w) const {
     w.WriteString(EscapeToken(name)).WriteChar(' ');

@@ -20,12 +20,15 @@ struct STileRecord {
     bool operator==(const STileRecord& o) const = default;
 };
 
-// What a section may hold to be read.
+class CMahJongCfg;
+
+// What a section may hold to be read: the layouts' limits and the kind's faces.
 struct SSectionLimits {
     int maxWidth2 = 0;
     int maxHeight2 = 0;
     int maxLayers = 0;
     int maxFace = 0;  // the highest face of the kind's tiles
+    static SSectionLimits FromCfg(const CMahJongCfg& cfg, int layerPictures, int maxFace);
 };
 
 struct SFieldSection {

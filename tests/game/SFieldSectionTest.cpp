@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/CMahJongCfg.h"
 #include "game/SFieldSection.h"
 #include "support/TokenText.h"
 
@@ -138,10 +139,22 @@ TEST(FieldSection, OutOfRangeValuesRejectTheWholeSection) {
         EXPECT_EQ(s.field.name, "unchanged");
         EXPECT_EQ(s.history.size(), 3u);
     }
-    // The kind decides the highest face.
+    // The kind decides the highest face; the settings and the layer pictures the sizes.
+    CMahJongCfg cfg;
+    cfg.m_field_width = 16;
+    cfg.m_field_height = 8;
+    cfg.m_layers_count = 6;
     CTokenReader r = ReaderOf(Join(base));
     SStateSection s;
-    EXPECT_FALSE(s.Read(r, SSectionLimits{32, 16, 5, 25}));
+    EXPECT_FALSE(s.Read(r, SSectionLimits::FromCfg(cfg, 9, 25)));
+    r.Seek(0);
+    EXPECT_FALSE(s.Read(r, SSectionLimits::FromCfg(cfg, 1, 41)));
+    r.Seek(0);
+    cfg.m_field_height = 7;
+    EXPECT_FALSE(s.Read(r, SSectionLimits::FromCfg(cfg, 9, 41)));
+    r.Seek(0);
+    cfg.m_field_height = 8;
+    EXPECT_TRUE(s.Read(r, SSectionLimits::FromCfg(cfg, 9, 41)));
 }
 
 TEST(FieldSection, EveryCutTextIsRejected) {
