@@ -30,6 +30,7 @@
 // while there is none); controls append overlays (not owned) after it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -75,6 +76,8 @@ public:
     virtual ~OClip();
     // Reads a clip file (engine/OClipLoad.cpp). True when the whole file was read.
     virtual bool Load(const char* path);
+    // The same from a clip file's bytes in memory.
+    bool LoadFromMemory(const uint8_t* data, size_t size);
     // Empties and resets this clip, then gives it new bitmaps sharing the
     // source's pixels (with their actions) and copies of its sub-clips.
     // Position, velocity, level, delay and flags stay at the defaults.

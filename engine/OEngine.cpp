@@ -194,8 +194,13 @@ void OEngine::PurgeDead(bool del) {
 }
 
 void OEngine::SortClips() {
+    const std::vector<OClip*> before = clips_;
     std::stable_sort(clips_.begin(), clips_.end(), [](const OClip* a, const OClip* b) { return a->z > b->z; });
     ++listVersion_;
+    // A new drawing order changes the picture where sprites overlap; of two
+    // sprites that swapped, at least one changed its place in the list.
+    for (size_t i = 0; i < clips_.size(); ++i)
+        if (clips_[i] != before[i]) clips_[i]->MarkChanged();
 }
 
 void OEngine::SetClipVisible(OClip* clip, bool visible) {
@@ -530,7 +535,9 @@ int OEngine::OnKeyDown(int key, int modifiers) {
             controls_[i]->SetFocus(false);
             const size_t next = (i + 1) % n;
             controls_[next]->SetFocus(true);
-            i = next;  // the walk goes on after the newly focused control
+            // The walk goes on after the newly focused control; wrapping ends it.
+            if (next <= i) break;
+            i = next;
         }
         return 0;
     }

@@ -1,12 +1,10 @@
 #include "engine/OKeyedFile.h"
 
 #include <climits>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <random>
 #include <vector>
 
+#include "engine/OFile.h"
 #include "engine/OUtil.h"
 
 namespace {
@@ -93,8 +91,8 @@ void PutLe32(uint8_t* b, uint32_t v) {
 // nibbles of the two output integers (right half first, each little-endian).
 struct Tables {
     uint32_t sp[8][64];
-    uint32_t ip[16][16][2];
-    uint8_t fp[16][16][8];
+    uint64_t ip[16][16];  // left half in the low 32 bits, right half in the high ones
+    uint64_t fp[16][16];  // the output block's 8 bytes in memory order
 
     Tables() {
         for (int box = 0; box < 8; ++box) {
@@ -114,8 +112,7 @@ struct Tables {
                 in[pos >> 1] = uint8_t((pos & 1) ? v : v << 4);
                 for (int i = 0; i < 64; ++i)
                     if (Bit(in, kIP[i])) SetBit(out, i + 1);
-                ip[pos][v][0] = Le32(out);
-                ip[pos][v][1] = Le32(out + 4);
+                ip[pos][v] = Le32(out) | uint64_t(Le32(out + 4)) << 32;
 
                 // Nibble `pos` of the integers: 0..7 the right half, 8..15 the left.
                 uint8_t pre[8] = {};
@@ -124,7 +121,7 @@ struct Tables {
                 std::memset(out, 0, sizeof out);
                 for (int i = 0; i < 64; ++i)
                     if (Bit(pre, kFP[i])) SetBit(out, i + 1);
-                std::memcpy(fp[pos][v], out, 8);
+                std::memcpy(&fp[pos][v], out, 8);
             }
         }
     }
@@ -138,32 +135,34 @@ const Tables& T() {
 uint32_t Feistel(const Tables& t, uint32_t r, const uint8_t* sub) {
     // E(R) as eight 6-bit groups: bits 32,1..5 / 4..9 / ... / 28..32,1.
     uint64_t x = (uint64_t(r & 1) << 33) | (uint64_t(r) << 1) | (r >> 31);
-    uint32_t f = 0;
-    for (int j = 0; j < 8; ++j) f ^= t.sp[j][((x >> (28 - 4 * j)) & 63) ^ sub[j]];
-    return f;
+    return t.sp[0][((x >> 28) & 63) ^ sub[0]] ^ t.sp[1][((x >> 24) & 63) ^ sub[1]] ^
+           t.sp[2][((x >> 20) & 63) ^ sub[2]] ^ t.sp[3][((x >> 16) & 63) ^ sub[3]] ^
+           t.sp[4][((x >> 12) & 63) ^ sub[4]] ^ t.sp[5][((x >> 8) & 63) ^ sub[5]] ^
+           t.sp[6][((x >> 4) & 63) ^ sub[6]] ^ t.sp[7][(x & 63) ^ sub[7]];
 }
 
 void Crypt(const DesSchedule& ks, uint8_t block[8], bool decrypt) {
     const Tables& t = T();
-    uint32_t l = 0, r = 0;
-    for (int i = 0; i < 8; ++i) {
-        const uint32_t* hi = t.ip[2 * i][block[i] >> 4];
-        const uint32_t* lo = t.ip[2 * i + 1][block[i] & 15];
-        l |= hi[0] | lo[0];
-        r |= hi[1] | lo[1];
+    uint64_t lr = 0;
+#pragma GCC unroll 8
+    for (int i = 0; i < 8; ++i) lr |= t.ip[2 * i][block[i] >> 4] | t.ip[2 * i + 1][block[i] & 15];
+    uint32_t l = uint32_t(lr), r = uint32_t(lr >> 32);
+    if (decrypt) {
+        for (int round = 15; round >= 0; round -= 2) {
+            l ^= Feistel(t, r, ks.sub[round]);
+            r ^= Feistel(t, l, ks.sub[round - 1]);
+        }
+    } else {
+        for (int round = 0; round < 16; round += 2) {
+            l ^= Feistel(t, r, ks.sub[round]);
+            r ^= Feistel(t, l, ks.sub[round + 1]);
+        }
     }
-    for (int round = 0; round < 16; ++round) {
-        l ^= Feistel(t, r, ks.sub[decrypt ? 15 - round : round]);
-        std::swap(l, r);
-    }
-    // Without the last exchange the output is R16 L16, each half little-endian.
+    // After an even number of rounds l is L16 and r is R16; the output is R16 L16,
+    // each half little-endian.
     uint64_t out = 0;
-    for (int pos = 0; pos < 8; ++pos) {
-        uint64_t a, b;
-        std::memcpy(&a, t.fp[pos][(r >> (4 * pos)) & 15], 8);
-        std::memcpy(&b, t.fp[pos + 8][(l >> (4 * pos)) & 15], 8);
-        out |= a | b;
-    }
+#pragma GCC unroll 8
+    for (int pos = 0; pos < 8; ++pos) out |= t.fp[pos][(r >> (4 * pos)) & 15] | t.fp[pos + 8][(l >> (4 * pos)) & 15];
     std::memcpy(block, &out, 8);
 }
 
@@ -180,57 +179,40 @@ struct CrcTable {
     }
 };
 
-// Reads a whole file of at most `limit` bytes; false on any read error.
-bool ReadWhole(const std::string& fileName, std::vector<uint8_t>& data, size_t limit) {
-    std::FILE* f = std::fopen(fileName.c_str(), "rb");
-    if (!f) return false;
-    bool ok = true;
-    uint8_t chunk[10240];
-    for (;;) {
-        size_t got = std::fread(chunk, 1, sizeof chunk, f);
-        if (data.size() + got > limit) {
-            ok = false;
-            break;
-        }
-        data.insert(data.end(), chunk, chunk + got);
-        if (got < sizeof chunk) {
-            ok = !std::ferror(f);
-            break;
-        }
-    }
-    std::fclose(f);
-    return ok;
-}
-
 }  // namespace
 
 void DesSetKey(DesSchedule& schedule, const char* key) {
-    uint8_t k[8] = {};
-    for (int i = 0; i < 8 && key && key[i]; ++i) k[i] = uint8_t(key[i]);
-    uint8_t cd[7] = {};
-    for (int i = 0; i < 56; ++i)
-        if (Bit(k, kPC1[i])) SetBit(cd, i + 1);
-    uint32_t c = 0, d = 0;
-    for (int i = 0; i < 28; ++i) {
-        c = (c << 1) | Bit(cd, i + 1);
-        d = (d << 1) | Bit(cd, i + 29);
+    uint64_t k = 0;  // bit 1 of the key is the most significant bit
+    for (int i = 0, more = key != nullptr; i < 8; ++i) {
+        more = more && key[i];
+        k = (k << 8) | (more ? uint8_t(key[i]) : 0);
     }
+    // The programs use a handful of keys: keep the last schedule of this thread.
+    thread_local uint64_t cachedKey = 0;
+    thread_local DesSchedule cached;
+    thread_local bool haveCached = false;
+    if (haveCached && cachedKey == k) {
+        schedule = cached;
+        return;
+    }
+    uint64_t cd = 0;  // 56 bits after PC-1
+    for (int i = 0; i < 56; ++i) cd = (cd << 1) | ((k >> (64 - kPC1[i])) & 1);
+    uint32_t c = uint32_t(cd >> 28), d = uint32_t(cd & 0x0FFFFFFF);
     for (int round = 0; round < 16; ++round) {
         for (int s = 0; s < kShifts[round]; ++s) {
             c = ((c << 1) | (c >> 27)) & 0x0FFFFFFF;
             d = ((d << 1) | (d >> 27)) & 0x0FFFFFFF;
         }
-        uint8_t joined[7] = {}, sub[6] = {};
         uint64_t both = (uint64_t(c) << 28) | d;
-        for (int i = 0; i < 7; ++i) joined[i] = uint8_t(both >> (48 - 8 * i));
-        for (int i = 0; i < 48; ++i)
-            if (Bit(joined, kPC2[i])) SetBit(sub, i + 1);
         for (int j = 0; j < 8; ++j) {
             uint8_t six = 0;
-            for (int b = 0; b < 6; ++b) six = uint8_t((six << 1) | Bit(sub, 6 * j + b + 1));
+            for (int b = 0; b < 6; ++b) six = uint8_t((six << 1) | ((both >> (56 - kPC2[6 * j + b])) & 1));
             schedule.sub[round][j] = six;
         }
     }
+    cached = schedule;
+    cachedKey = k;
+    haveCached = true;
 }
 
 void DesEncryptBlock(const DesSchedule& schedule, uint8_t block[8]) { Crypt(schedule, block, false); }
@@ -310,7 +292,7 @@ uint32_t Crc32(const void* data, size_t len, uint32_t polynomial) {
 
 bool ReadKeyedFile(const std::string& fileName, std::string& text, const char* key) {
     std::vector<uint8_t> data;
-    if (!ReadWhole(fileName, data, kKeyedFileMaxSize) || data.size() < 4) return false;
+    if (!ReadWholeFile(fileName, data, kKeyedFileMaxSize) || data.size() < 4) return false;
     int cipherLen = int(data.size() - 4);
     std::vector<uint8_t> plain(data.size() + 8);
     int n = DesDecryptBuffer(data.data(), cipherLen, plain.data(), int(plain.size()), key);
@@ -321,34 +303,11 @@ bool ReadKeyedFile(const std::string& fileName, std::string& text, const char* k
 }
 
 bool WriteKeyedFile(const std::string& fileName, const std::string& text, const char* key) {
-    namespace fs = std::filesystem;
     if (text.size() > size_t(INT_MAX - 8)) return false;
     int len = int(text.size());
     std::vector<uint8_t> out(size_t(DesCipherLength(len)) + 4);
     int cipherLen = DesEncryptBuffer(text.data(), len, out.data(), int(out.size()), key);
     if (cipherLen < 0) return false;
     PutLe32(out.data() + cipherLen, Crc32(text.data(), text.size()));
-
-    // A fresh temporary name beside the target, created exclusively.
-    fs::path target(fileName);
-    std::random_device rd;
-    std::string tmp;
-    std::FILE* f = nullptr;
-    for (int attempt = 0; attempt < 16 && !f; ++attempt) {
-        char suffix[24];
-        std::snprintf(suffix, sizeof suffix, ".%08x.tmp", unsigned(rd()));
-        tmp = fileName + suffix;
-        f = std::fopen(tmp.c_str(), "wbx");
-    }
-    if (!f) return false;
-    bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
-    ok = (std::fflush(f) == 0) && ok;
-    ok = (std::fclose(f) == 0) && ok;
-    std::error_code ec;
-    if (ok) {
-        fs::rename(tmp, target, ec);
-        ok = !ec;
-    }
-    if (!ok) fs::remove(tmp, ec);
-    return ok;
+    return WriteFileReplacing(fileName, out.data(), out.size());
 }
