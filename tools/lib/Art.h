@@ -28,8 +28,24 @@ constexpr int kGlyphCount = 58;
 
 // Bubble heights (buttons and titles) and piece widths follow the glyph
 // cells of the fonts drawn on them.
-constexpr int kBubbleH = 32, kBubbleCapW = 14;
+constexpr int kBubbleH = 32, kBubbleCapW = 16;
 constexpr int kTitleH = 42, kTitleCapW = 18;
+
+// The question dialogs' frame (their windows are 5 pixels larger each way,
+// for the drop shadow) and the question box's picture.
+constexpr int kDialogW = 497, kDialogH = 300;
+constexpr int kQuestionW = 760, kQuestionH = 380;
+
+// The colour the program keys in the splash picture.
+constexpr uint32_t kSplashKey = 0x004129;
+
+// The tint of the paper of layer l (0 = bottom), as the layer bodies show it.
+raster::Color LayerTint(int layer);
+
+// A whole tile (body of layer 0 and face) as a picture, scale 1, 2 or 4
+// times the tile frame.
+enum class TileSet { Classic, Contrast, Letters, Arithmetic };
+raster::Image TilePicture(TileSet set, int face, int scale);
 
 std::vector<Clip> TileClips();     // tile sets, ld, Lbw, shadow, mark, smoke
 std::vector<Clip> GlyphClips();    // a1, a2, a3
@@ -45,9 +61,9 @@ bool WriteClips(const std::vector<Clip>& clips, const std::string& gameDir);
 // A labelled sheet of every frame of the clips, for review.
 bool WriteContactSheet(const std::vector<Clip>& clips, const std::string& pngPath, const std::string& title);
 
-// A small dealt board drawn as the game draws it (bodies, faces, shadows,
-// a selected, a hinted and a hovered tile) over a background frame, at the
-// given zoom, for review.
-bool WriteBoardPreview(const std::vector<Clip>& tiles, const Frame* background, const std::string& pngPath, int zoom);
+// Review pictures drawn from the clips as the game draws its sprites: a
+// dealt board with a selected, a hinted and a hovered tile, a game screen,
+// and a menu with dialogs. Written into the folder as PNG files.
+bool WriteScreenPreviews(const std::vector<Clip>& clips, const std::string& folder);
 
 }  // namespace art

@@ -6,6 +6,7 @@
 
 #include "platform/Platform.h"
 #include "tools/lib/Art.h"
+#include "tools/lib/Parallel.h"
 
 namespace art {
 
@@ -53,15 +54,36 @@ struct Sheet {
 }  // namespace
 
 bool WriteClips(const std::vector<Clip>& clips, const std::string& gameDir) {
-    // The clip files themselves are written by the clip writer once it is
-    // available; until then the clips only go to the review sheet.
-    (void)clips;
-    (void)gameDir;
-    return true;
+    // Until the clip files can be written, each clip is previewed as one PNG
+    // strip of its frames (over the dialogs' grey) below preview/.
+    std::atomic<bool> ok{true};
+    ParallelFor(static_cast<int>(clips.size()), [&](int k) {
+        const Clip& c = clips[static_cast<size_t>(k)];
+        int w = 0, h = 0;
+        for (auto& f : c.frames) {
+            w += f.w + (w ? 2 : 0);
+            h = std::max(h, f.h);
+        }
+        if (w == 0) return;
+        std::vector<uint32_t> px(static_cast<size_t>(w) * h, 0x696969);
+        int x = 0;
+        for (auto& f : c.frames) {
+            auto img = Composite(f, 0x696969);
+            for (int j = 0; j < f.h; ++j)
+                for (int i = 0; i < f.w; ++i) px[static_cast<size_t>(j) * w + x + i] = img[static_cast<size_t>(j) * f.w + i];
+            x += f.w + 2;
+        }
+        std::filesystem::path p = std::filesystem::path(gameDir) / "preview" / c.path;
+        p.replace_extension(".png");
+        std::error_code ec;
+        std::filesystem::create_directories(p.parent_path(), ec);
+        if (!plat::WritePng(p.string(), px.data(), w, h)) ok = false;
+    });
+    return ok;
 }
 
 bool WriteContactSheet(const std::vector<Clip>& clips, const std::string& pngPath, const std::string& title) {
-    const uint32_t bg = 0x3C4A40, fg = 0xF0F0E0, dim = 0xB0B8A8;
+    const uint32_t bg = 0x3C4A40, fg = 0xF0F0E0;
     const uint32_t under[2] = {0x4E6E56, 0x696969};  // felt green, the dialogs' grey
     Sheet s(1500);
     s.Grow(1, bg);
@@ -77,39 +99,32 @@ bool WriteContactSheet(const std::vector<Clip>& clips, const std::string& pngPat
                       !c.frames.empty() && c.frames[0].jpeg ? ", JPEG" : (!c.frames.empty() && !c.frames[0].mask.empty() ? ", masked" : ""));
         s.Text(head, 10, y, fg, bg, 13);
         y += 20;
-        std::vector<std::vector<int>> rows;
+        // Frames in order; sub-clips one after the other, a wider gap between them.
+        std::vector<std::pair<int, bool>> items;  // frame, starts a sub-clip
         if (c.tables.size() > 1) {
-            for (auto& t : c.tables) {
-                rows.emplace_back();
-                for (auto& e : t) rows.back().push_back(e.frame);
-            }
+            for (auto& t : c.tables)
+                for (size_t j = 0; j < t.size(); ++j) items.push_back({t[j].frame, j == 0});
         } else {
-            rows.emplace_back();
-            for (size_t i = 0; i < c.frames.size(); ++i) rows.back().push_back(static_cast<int>(i));
+            for (size_t i = 0; i < c.frames.size(); ++i) items.push_back({static_cast<int>(i), false});
         }
         bool masked = !c.frames.empty() && !c.frames[0].mask.empty();
         for (int pass = 0; pass < (masked ? 2 : 1); ++pass) {
-            for (size_t r = 0; r < rows.size(); ++r) {
-                int x = 10, rowH = 0;
-                if (rows.size() > 1) {
-                    s.Text(std::to_string(r), x, y, dim, bg, 11);
-                    x += 16;
+            int x = 10, rowH = 0;
+            for (auto [id, first] : items) {
+                const Frame& f = c.frames[static_cast<size_t>(id)];
+                int step = f.w > 700 ? 3 : (f.w > 300 ? 2 : 1);
+                int dw = (f.w + step - 1) / step, dh = (f.h + step - 1) / step;
+                if (first && x > 10) x += 8;
+                if (x + dw > s.w - 10) {
+                    x = 10;
+                    y += rowH + 6;
+                    rowH = 0;
                 }
-                for (int id : rows[r]) {
-                    const Frame& f = c.frames[static_cast<size_t>(id)];
-                    int step = f.w > 700 ? 3 : (f.w > 300 ? 2 : 1);
-                    int dw = (f.w + step - 1) / step, dh = (f.h + step - 1) / step;
-                    if (x + dw > s.w - 10) {
-                        x = rows.size() > 1 ? 26 : 10;
-                        y += rowH + 6;
-                        rowH = 0;
-                    }
-                    s.Put(Composite(f, under[pass]), f.w, f.h, x, y, step, bg);
-                    x += dw + 6;
-                    rowH = std::max(rowH, dh);
-                }
-                y += rowH + 6;
+                s.Put(Composite(f, under[pass]), f.w, f.h, x, y, step, bg);
+                x += dw + 4;
+                rowH = std::max(rowH, dh);
             }
+            y += rowH + 6;
         }
         y += 12;
     }
@@ -121,94 +136,3 @@ bool WriteContactSheet(const std::vector<Clip>& clips, const std::string& pngPat
 
 }  // namespace art
 
-namespace art {
-
-namespace {
-
-const Clip* Find(const std::vector<Clip>& clips, const std::string& path) {
-    for (auto& c : clips)
-        if (c.path == path) return &c;
-    return nullptr;
-}
-
-// The engine's masked draw with a transparency level.
-void DrawFrame(std::vector<uint32_t>& dst, int dw, int dh, const Frame& f, int x0, int y0, int level) {
-    for (int y = 0; y < f.h; ++y)
-        for (int x = 0; x < f.w; ++x) {
-            int tx = x0 + x, ty = y0 + y;
-            if (tx < 0 || ty < 0 || tx >= dw || ty >= dh) continue;
-            size_t i = static_cast<size_t>(y) * f.w + x;
-            int m = (f.mask.empty() ? 0 : f.mask[i]) + level;
-            if (m >= 255) continue;
-            uint32_t s = f.rgb[i], &d = dst[static_cast<size_t>(ty) * dw + tx];
-            uint32_t r = 0;
-            for (int sh = 0; sh <= 16; sh += 8) {
-                int sc = (s >> sh) & 255, dc = (d >> sh) & 255;
-                int v = sc + static_cast<int>(std::floor((dc - sc) * m / 256.0));
-                r |= static_cast<uint32_t>(v) << sh;
-            }
-            d = r;
-        }
-}
-
-}  // namespace
-
-bool WriteBoardPreview(const std::vector<Clip>& tiles, const Frame* background, const std::string& pngPath, int zoom) {
-    const Clip* set = Find(tiles, "clp/Game/sk0.clp");
-    const Clip* set2 = Find(tiles, "clp/Game/sk1.clp");
-    const Clip* ld = Find(tiles, "clp/ld.clp");
-    const Clip* shadow = Find(tiles, "clp/shadow.clp");
-    const Clip* lbw = Find(tiles, "clp/Lbw.clp");
-    const Clip* mark = Find(tiles, "clp/mark.clp");
-    if (!set || !ld || !shadow || !lbw || !mark) return false;
-    const int W = 560, H = 330;
-    std::vector<uint32_t> px(static_cast<size_t>(W) * H, 0x2E5A3C);
-    if (background)
-        for (int y = 0; y < H && y < background->h; ++y)
-            for (int x = 0; x < W && x < background->w; ++x)
-                px[static_cast<size_t>(y) * W + x] = background->rgb[static_cast<size_t>(y + 60) * background->w + x + 40];
-    struct Sprite {
-        double z;
-        const Frame* f;
-        int x, y, level;
-    };
-    std::vector<Sprite> sprites;
-    const int dx = kTileW - kTileDepth, dy = kTileH - kTileDepth;
-    // Layer 0: a 6 x 4 block (half-offset row), layer 1: 4 x 2, layer 2: 2 x 1; a second set beside.
-    struct T {
-        int cx, cy, layer, face;
-        const Clip* set;
-    };
-    std::vector<T> ts;
-    int face = 0;
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 6; ++c) ts.push_back({c * 2 + (r == 3 ? 1 : 0), r * 2, 0, (face++ * 7) % 42, set});
-    for (int r = 0; r < 2; ++r)
-        for (int c = 0; c < 4; ++c) ts.push_back({2 + c * 2, 2 + r * 2, 1, (face++ * 5 + 3) % 42, set});
-    for (int c = 0; c < 2; ++c) ts.push_back({4 + c * 2, 3, 2, 31 + c, set});
-    if (set2)
-        for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 3; ++c) ts.push_back({14 + c * 2, r * 2 + 1, 0, (r * 3 + c) * 4 + 1, set2});
-    for (size_t i = 0; i < ts.size(); ++i) {
-        const T& t = ts[i];
-        double ox = 20 + t.layer * kTileDepth, oy = 40 - t.layer * kTileDepth, oz = 100 - t.layer;
-        int x = static_cast<int>(ox + dx * t.cx / 2.0), y = static_cast<int>(oy + dy * t.cy / 2.0 - kTileDepth);
-        double z = oz + (t.cx - t.cy) * 0.01;
-        sprites.push_back({z, &t.set->frames[static_cast<size_t>(t.face)], x, y, 0});
-        sprites.push_back({z + 0.002, &ld->frames[static_cast<size_t>(t.layer)], x, y, 0});
-        sprites.push_back({z + 0.032, &shadow->frames[0], x - 4, y - 4, 0});
-        if (i == 3) sprites.push_back({z + 0.001, &lbw->frames[1], x, y, 110});
-        if (i == 27) sprites.push_back({z + 0.001, &lbw->frames[0], x, y, 110});
-        if (i == 26) sprites.push_back({z - 2, &mark->frames[0], x - 1, y + kTileW - mark->frames[0].w + 1, 0});
-    }
-    std::stable_sort(sprites.begin(), sprites.end(), [](const Sprite& a, const Sprite& b) { return a.z > b.z; });
-    for (auto& s : sprites) DrawFrame(px, W, H, *s.f, s.x, s.y, s.level);
-    std::vector<uint32_t> big(static_cast<size_t>(W) * zoom * H * zoom);
-    for (int y = 0; y < H * zoom; ++y)
-        for (int x = 0; x < W * zoom; ++x) big[static_cast<size_t>(y) * W * zoom + x] = px[static_cast<size_t>(y / zoom) * W + x / zoom];
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(pngPath).parent_path(), ec);
-    return plat::WritePng(pngPath, big.data(), W * zoom, H * zoom);
-}
-
-}  // namespace art

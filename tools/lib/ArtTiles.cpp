@@ -3,8 +3,10 @@
 // the removal effect.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "tools/lib/Art.h"
+#include "tools/lib/Parallel.h"
 
 namespace art {
 
@@ -474,7 +476,7 @@ void Index(Pen& p, const std::string& text, float size, Color c) {
 
 enum class Style { Classic, Contrast };
 
-Frame ClassicFace(int face, Style style) {
+Image ClassicFaceImage(int face, Style style) {
     const Inks& ink = style == Style::Classic ? kClassicInks : kContrastInks;
     Image img = FaceBase(ink);
     bool big = style == Style::Contrast;
@@ -500,10 +502,12 @@ Frame ClassicFace(int face, Style style) {
         DrawBonus(p, k, ink);
         Index(full, std::to_string(k % 4 + 1), big ? 12.f : 8.5f, k < 4 ? ink.red : ink.blue);
     }
-    return Finish(img);
+    return img;
 }
 
-Frame LetterFace(int letter) {
+Frame ClassicFace(int face, Style style) { return Finish(ClassicFaceImage(face, style)); }
+
+Image LetterFaceImage(int letter) {
     Image img = FaceBase(kClassicInks);
     Pen p = FacePen(img);
     char c = static_cast<char>('A' + letter);
@@ -512,10 +516,12 @@ Frame LetterFace(int letter) {
     // A thin inner frame marks the set.
     p.Fill(Outline(Box(p.X(3.2f), p.Y(3.2f), p.X(36.8f), p.Y(48.8f), 3 * p.s), 0.5f * p.s), WithAlpha(col, 0.45f), 2, 2, 38, 50);
     p.Text(kSansBold, std::string(1, c), 33, 20, 26, Linear(0, p.Y(12), Lighten(col, 0.12f), 0, p.Y(40), Scale(col, 0.85f)));
-    return Finish(img);
+    return img;
 }
 
-Frame MathFace(int face) {
+Frame LetterFace(int letter) { return Finish(LetterFaceImage(letter)); }
+
+Image MathFaceImage(int face) {
     Image img = FaceBase(kClassicInks);
     Pen p = FacePen(img);
     static const char* kOps[5] = {"+", "−", "×", "÷", "="};
@@ -524,12 +530,14 @@ Frame MathFace(int face) {
     p.Fill(Outline(Box(p.X(3.2f), p.Y(3.2f), p.X(36.8f), p.Y(48.8f), 3 * p.s), 0.5f * p.s), WithAlpha(col, 0.45f), 2, 2, 38, 50);
     std::string t = digit ? std::string(1, static_cast<char>('0' + face)) : kOps[face - 10];
     p.Text(kSansBold, t, digit ? 36.f : 40.f, 20, 26, Linear(0, p.Y(12), Lighten(col, 0.12f), 0, p.Y(40), Scale(col, 0.85f)));
-    return Finish(img);
+    return img;
 }
+
+Frame MathFace(int face) { return Finish(MathFaceImage(face)); }
 
 // ------------------------------------------------------- layer bodies ----
 
-Frame LayerBody(int layer) {
+Image LayerBodyImage(int layer) {
     Image img(kTileW * SS, kTileH * SS);
     Mask tile = Supersampled(TileShape());
     float dark = 1.0f - 0.045f * layer;
@@ -549,9 +557,7 @@ Frame LayerBody(int layer) {
     });
     // The paper under the face frames, with a faint tint per layer (the
     // editor shows these bodies alone).
-    static const uint32_t kTints[kLayerCount] = {0xF2E7CB, 0xE4EED2, 0xD6E6F0, 0xF0D8E2, 0xF2E2B8,
-                                                 0xD4EBDA, 0xE0D8F2, 0xF4D6C4, 0xDEDEDE};
-    Color tint = Rgb(kTints[layer % kLayerCount]);
+    Color tint = LayerTint(layer);
     Image paper = Paper(Mix(kClassicInks.faceTop, tint, 0.3f), Mix(kClassicInks.faceBottom, tint, 0.3f));
     img.Draw(paper, 0, 0);
     Rim(img, kClassicInks.rim);
@@ -559,8 +565,10 @@ Frame LayerBody(int layer) {
     img.Fill(Rasterize(Outline(Grow(TileShape(), -0.35f * SS), 0.7f * SS), kTileW * SS, kTileH * SS),
              WithAlpha(Scale(Rgb(0x3A3018), dark), 0.7f));
     img.ClipTo(tile);
-    return Finish(img);
+    return img;
 }
+
+Frame LayerBody(int layer) { return Finish(LayerBodyImage(layer)); }
 
 // ----------------------------------------------------- tints and marks ----
 
@@ -615,12 +623,29 @@ Frame LeafFrame(int i) {
 
 }  // namespace
 
+Image TilePicture(TileSet set, int face, int scale) {
+    Image img = LayerBodyImage(0);
+    switch (set) {
+    case TileSet::Classic: img.Draw(ClassicFaceImage(face, Style::Classic), 0, 0); break;
+    case TileSet::Contrast: img.Draw(ClassicFaceImage(face, Style::Contrast), 0, 0); break;
+    case TileSet::Letters: img.Draw(LetterFaceImage(face), 0, 0); break;
+    case TileSet::Arithmetic: img.Draw(MathFaceImage(face), 0, 0); break;
+    }
+    return scale >= SS ? img : img.Downsample(SS / std::max(1, scale));
+}
+
+Color LayerTint(int layer) {
+    static const uint32_t kTints[kLayerCount] = {0xF2E7CB, 0xE4EED2, 0xD6E6F0, 0xF0D8E2, 0xF2E2B8,
+                                                 0xD4EBDA, 0xE0D8F2, 0xF4D6C4, 0xDEDEDE};
+    return Rgb(kTints[((layer % kLayerCount) + kLayerCount) % kLayerCount]);
+}
+
 std::vector<Clip> TileClips() {
     std::vector<Clip> out;
-    auto set = [&](const std::string& path, int n, auto face) {
+    auto set = [&](const std::string& path, int n, std::function<Frame(int)> face) {
         Clip c;
         c.path = path;
-        for (int i = 0; i < n; ++i) c.Add(face(i));
+        c.frames = ParallelMap<Frame>(n, face);
         out.push_back(std::move(c));
     };
     set("clp/Game/sk0.clp", 42, [](int i) { return ClassicFace(i, Style::Classic); });

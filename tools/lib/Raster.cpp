@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include "platform/Platform.h"
 
@@ -186,16 +187,27 @@ Mask Blur(const Mask& m, float radius) {
 Mask Dilate(const Mask& m, float radius) {
     Mask out(m.w, m.h);
     int R = static_cast<int>(std::ceil(radius)) + 1;
+    // Offsets nearest first: once an offset can reach no more than the best
+    // value found, none further out can.
+    struct Off {
+        int dx, dy;
+        float reach;
+    };
+    std::vector<Off> offs;
+    for (int dy = -R; dy <= R; ++dy)
+        for (int dx = -R; dx <= R; ++dx) {
+            float reach = Clamp01(radius + 0.5f - Len(static_cast<float>(dx), static_cast<float>(dy)));
+            if (reach > 0) offs.push_back({dx, dy, reach});
+        }
+    std::stable_sort(offs.begin(), offs.end(), [](const Off& a, const Off& b) { return a.reach > b.reach; });
     for (int y = 0; y < m.h; ++y)
         for (int x = 0; x < m.w; ++x) {
             float best = 0;
-            for (int dy = -R; dy <= R && best < 1; ++dy)
-                for (int dx = -R; dx <= R; ++dx) {
-                    float c = m.At(x + dx, y + dy);
-                    if (c <= best) continue;
-                    float reach = Clamp01(radius + 0.5f - Len(static_cast<float>(dx), static_cast<float>(dy)));
-                    best = std::max(best, std::min(c, reach));
-                }
+            for (const Off& o : offs) {
+                if (o.reach <= best) break;
+                float c = m.At(x + o.dx, y + o.dy);
+                if (c > best) best = std::min(c, o.reach);
+            }
             out.Ref(x, y) = best;
         }
     return out;
@@ -295,7 +307,12 @@ TextMask RenderText(const std::string& fontFile, int faceIndex, int pixelHeight,
     spec.pixelHeight = pixelHeight;
     plat::TextImage ti;
     TextMask out;
-    if (!plat::RenderTextUtf8(spec, utf8, ti) || ti.width <= 0 || ti.height <= 0) return out;
+    {
+        // The font renderer keeps shared state: one thread at a time.
+        static std::mutex lock;
+        std::lock_guard<std::mutex> hold(lock);
+        if (!plat::RenderTextUtf8(spec, utf8, ti) || ti.width <= 0 || ti.height <= 0) return out;
+    }
     out.mask = Mask(ti.width, ti.height);
     for (size_t i = 0; i < ti.coverage.size(); ++i) out.mask.v[i] = ti.coverage[i] / 255.f;
     out.ascent = 0;
@@ -411,6 +428,38 @@ void Image::Draw(const Image& src, int x0, int y0, float opacity) {
             d[3] = a + d[3] * k;
         }
     }
+}
+
+void Image::DrawTransformed(const Image& src, float cx, float cy, float angle, float scale, float opacity) {
+    float c = std::cos(angle), s = std::sin(angle);
+    float hw = src.w * scale / 2.f, hh = src.h * scale / 2.f;
+    float ext = std::sqrt(hw * hw + hh * hh) + 2;
+    int x0 = std::max(0, static_cast<int>(cx - ext)), x1 = std::min(w, static_cast<int>(cx + ext) + 1);
+    int y0 = std::max(0, static_cast<int>(cy - ext)), y1 = std::min(h, static_cast<int>(cy + ext) + 1);
+    auto at = [&](int x, int y, int k) -> float {
+        if (x < 0 || y < 0 || x >= src.w || y >= src.h) return 0.f;
+        return src.px[(static_cast<size_t>(y) * src.w + x) * 4 + k];
+    };
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
+            // Inverse rotation into the source.
+            float sx = (dx * c + dy * s) / scale + src.w / 2.f - 0.5f;
+            float sy = (-dx * s + dy * c) / scale + src.h / 2.f - 0.5f;
+            if (sx < -1 || sy < -1 || sx > src.w || sy > src.h) continue;
+            int ix = static_cast<int>(std::floor(sx)), iy = static_cast<int>(std::floor(sy));
+            float fx = sx - ix, fy = sy - iy;
+            float v[4];
+            for (int k = 0; k < 4; ++k)
+                v[k] = (at(ix, iy, k) * (1 - fx) + at(ix + 1, iy, k) * fx) * (1 - fy) +
+                       (at(ix, iy + 1, k) * (1 - fx) + at(ix + 1, iy + 1, k) * fx) * fy;
+            float a = v[3] * opacity;
+            if (a <= 0) continue;
+            float* d = &px[(static_cast<size_t>(y) * w + x) * 4];
+            float kk = 1 - a;
+            for (int k = 0; k < 3; ++k) d[k] = v[k] * opacity + d[k] * kk;
+            d[3] = a + d[3] * kk;
+        }
 }
 
 void Image::Modulate(const std::function<float(float x, float y)>& f) {

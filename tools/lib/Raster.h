@@ -116,6 +116,9 @@ public:
     void Fade(float k);
     // Keeps only the parts inside the mask (alpha times coverage).
     void ClipTo(const Mask& m);
+    // Draws src turned by angle (radians) and scaled, its centre at (cx, cy);
+    // bilinear sampling.
+    void DrawTransformed(const Image& src, float cx, float cy, float angle, float scale, float opacity = 1);
     Image Downsample(int factor) const;
     Image Cropped(int x, int y, int cw, int ch) const;
     // Composited over a background colour, 0xRRGGBB rows top-down.
