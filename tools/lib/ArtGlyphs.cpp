@@ -21,12 +21,12 @@ struct FontStyle {
     float baseline;  // row of the baseline in the cell
     float outline;   // outline width in pixels
     Color top, bottom, edge;
-    float shadow;    // opacity of the drop shadow, 0 for none
+    float shadow;    // opacity of the drop shadow (one pixel down and right), 0 for none
 };
 
 const FontStyle kStyles[3] = {
     {kGlyphCells[0], 29.0f, 27.6f, 2.0f, Rgb(0xFFF8DC), Rgb(0xF2B431), Rgb(0x341804), 0.55f},
-    {kGlyphCells[1], 20.0f, 19.3f, 1.4f, Rgb(0xFFFCEE), Rgb(0xF6D68A), Rgb(0x2A1405), 0.45f},
+    {kGlyphCells[1], 20.0f, 19.3f, 1.4f, Rgb(0xFFFCEE), Rgb(0xF6D68A), Rgb(0x2A1405), 0.0f},
     {kGlyphCells[2], 13.0f, 13.0f, 1.0f, Rgb(0xFFFFFF), Rgb(0xF2E2B6), Rgb(0x2A1405), 0.0f},
 };
 
@@ -46,11 +46,11 @@ Frame Glyph(const FontStyle& st, int index) {
     Image img(cw, ch);
     if (ink.w == 0) return MaskedFrame(img.Downsample(SS));
     Mask glyph = Crop(t.mask, ink);
-    // Room inside the cell, leaving the outline and one pixel between cells.
-    float pad = st.outline + 0.5f;
-    float roomW = (st.cell.w - 1 - 2 * pad) * SS;
+    // Room inside the cell for the letter, its outline and its shadow.
+    float pad = st.outline + 1.0f, padFar = pad + (st.shadow > 0 ? 1.0f : 0.0f);
+    float roomW = (st.cell.w - pad - padFar) * SS;
     float top = ink.y - lineBase, bottom = ink.y + ink.h - lineBase;  // relative to the baseline
-    float roomUp = (st.baseline - pad) * SS, roomDown = (st.cell.h - st.baseline - pad) * SS;
+    float roomUp = (st.baseline - pad) * SS, roomDown = (st.cell.h - st.baseline - padFar) * SS;
     // Letters and digits stand on the baseline: one that reaches below it (a J)
     // is lifted rather than shrunk.
     bool letter = index < 36 || index >= 54;
@@ -64,7 +64,7 @@ Frame Glyph(const FontStyle& st, int index) {
     int gh = std::max(1, static_cast<int>(std::lround(ink.h * sy)));
     if (gw != ink.w || gh != ink.h) glyph = Resample(glyph, gw, gh);
     Mask placed(cw, ch);
-    int ox = static_cast<int>(std::lround((cw - gw) / 2.f));
+    int ox = static_cast<int>(std::lround(pad * SS + (roomW - gw) / 2.f));
     int oy = static_cast<int>(std::lround(st.baseline * SS + top * sy));
     for (int y = 0; y < gh; ++y)
         for (int x = 0; x < gw; ++x) {
@@ -72,7 +72,7 @@ Frame Glyph(const FontStyle& st, int index) {
             if (tx >= 0 && ty >= 0 && tx < cw && ty < ch) placed.Ref(tx, ty) = glyph.At(x, y);
         }
     Mask outer = Dilate(placed, st.outline * SS);
-    if (st.shadow > 0) img.Fill(Moved(Blur(outer, 0.8f * SS), SS, SS), WithAlpha(Rgb(0x000000), st.shadow));
+    if (st.shadow > 0) img.Fill(Moved(Blur(outer, 0.5f * SS), SS, SS), WithAlpha(Rgb(0x000000), st.shadow));
     img.Fill(outer, st.edge);
     float capTop = (st.baseline - st.em * 0.73f) * SS, base = st.baseline * SS;
     img.Fill(placed, Linear(0, capTop, st.top, 0, base, st.bottom));

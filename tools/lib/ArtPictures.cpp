@@ -39,13 +39,13 @@ Paint GoldText(float y0, float y1) {
 }
 
 // The wooden band along the top of the game screen, behind its title strip.
-void TopBand(Image& img, int h, uint32_t seed) {
-    Image band = Wood(img.w, h, seed, Rgb(0x40200F));
+void TopBand(Image& img, int h, uint32_t seed, Color wood = Rgb(0x40200F), Color line = Rgb(0x1A0804)) {
+    Image band = Wood(img.w, h, seed, wood);
     band.Modulate([&](float, float y) { return 1.15f - 0.35f * y / h; });
     img.Fill(Blur(Rasterize(Box(-10, -10, img.w + 10.f, h + 1.f, 0), img.w, h + 12), 3.0f), WithAlpha(Rgb(0x000000), 0.5f));
     img.Draw(band, 0, 0);
     img.Fill(Box(0, h - 2.5f, static_cast<float>(img.w), h - 1.0f, 0), ink::kGold);
-    img.Fill(Box(0, h - 1.0f, static_cast<float>(img.w), static_cast<float>(h), 0), Rgb(0x1A0804));
+    img.Fill(Box(0, h - 1.0f, static_cast<float>(img.w), static_cast<float>(h), 0), line);
 }
 
 // Faint cloud scrolls, the only ornament of the backgrounds, kept to the corners.
@@ -91,9 +91,10 @@ Image SilkBackground() {
 }
 
 Image EditorBackground() {
+    // Slate and blue-grey wood, far from the dark olive the editor keys.
     Image img = RicePaper(800, 600, 221, Rgb(0x4C6274));
     Vignette(img, 0.25f);
-    TopBand(img, 42, 222);
+    TopBand(img, 42, 222, Rgb(0x34465C), Rgb(0x101828));
     return img;
 }
 

@@ -187,26 +187,28 @@ Mask Blur(const Mask& m, float radius) {
 Mask Dilate(const Mask& m, float radius) {
     Mask out(m.w, m.h);
     int R = static_cast<int>(std::ceil(radius)) + 1;
-    // Offsets nearest first: once an offset can reach no more than the best
-    // value found, none further out can.
+    // A pixel of coverage c has the shape's edge c - 0.5 beyond its centre;
+    // grown by radius, it covers a point at distance d by radius + c - d.
+    // Offsets nearest first: once an offset's bound is no more than the best
+    // value found, none further out can do better.
     struct Off {
         int dx, dy;
-        float reach;
+        float reach;  // radius - d
     };
     std::vector<Off> offs;
     for (int dy = -R; dy <= R; ++dy)
         for (int dx = -R; dx <= R; ++dx) {
-            float reach = Clamp01(radius + 0.5f - Len(static_cast<float>(dx), static_cast<float>(dy)));
-            if (reach > 0) offs.push_back({dx, dy, reach});
+            float reach = radius - Len(static_cast<float>(dx), static_cast<float>(dy));
+            if (reach > -1) offs.push_back({dx, dy, reach});
         }
     std::stable_sort(offs.begin(), offs.end(), [](const Off& a, const Off& b) { return a.reach > b.reach; });
     for (int y = 0; y < m.h; ++y)
         for (int x = 0; x < m.w; ++x) {
             float best = 0;
             for (const Off& o : offs) {
-                if (o.reach <= best) break;
+                if (Clamp01(o.reach + 1) <= best) break;
                 float c = m.At(x + o.dx, y + o.dy);
-                if (c > best) best = std::min(c, o.reach);
+                if (c > 0) best = std::max(best, Clamp01(o.reach + c));
             }
             out.Ref(x, y) = best;
         }
