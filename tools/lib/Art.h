@@ -58,7 +58,8 @@ std::string GlyphText(int index);
 // Writes every clip below the game folder. False when a file cannot be written.
 bool WriteClips(const std::vector<Clip>& clips, const std::string& gameDir);
 
-// A labelled sheet of every frame of the clips, for review.
+// A labelled sheet of every frame of the clips, for review. Tile faces are
+// shown on the first layer body, as the game shows them.
 bool WriteContactSheet(const std::vector<Clip>& clips, const std::string& pngPath, const std::string& title);
 
 // Review pictures drawn from the clips as the game draws its sprites: a

@@ -85,6 +85,10 @@ bool WriteClips(const std::vector<Clip>& clips, const std::string& gameDir) {
 bool WriteContactSheet(const std::vector<Clip>& clips, const std::string& pngPath, const std::string& title) {
     const uint32_t bg = 0x3C4A40, fg = 0xF0F0E0;
     const uint32_t under[2] = {0x4E6E56, 0x696969};  // felt green, the dialogs' grey
+    const Frame* body = nullptr;
+    for (auto& c : clips)
+        if (c.path == "clp/ld.clp" && !c.frames.empty()) body = &c.frames[0];
+    auto isFace = [](const Clip& c) { return c.path.find("Game/sk") != std::string::npos; };
     Sheet s(1500);
     s.Grow(1, bg);
     int y = 8;
@@ -120,7 +124,23 @@ bool WriteContactSheet(const std::vector<Clip>& clips, const std::string& pngPat
                     y += rowH + 6;
                     rowH = 0;
                 }
-                s.Put(Composite(f, under[pass]), f.w, f.h, x, y, step, bg);
+                if (body && isFace(c) && body->w == f.w && body->h == f.h) {
+                    Frame both = f;
+                    both.rgb = Composite(f, 0);
+                    auto below = Composite(*body, under[pass]);
+                    for (size_t i = 0; i < f.rgb.size(); ++i) {
+                        int m = f.mask[i];
+                        uint32_t r = 0;
+                        for (int sh = 0; sh <= 16; sh += 8) {
+                            int sc = (f.rgb[i] >> sh) & 255, dc = (below[i] >> sh) & 255;
+                            r |= static_cast<uint32_t>(m >= 255 ? dc : sc + ((dc - sc) * m) / 256) << sh;
+                        }
+                        both.rgb[i] = r;
+                    }
+                    s.Put(both.rgb, f.w, f.h, x, y, step, bg);
+                } else {
+                    s.Put(Composite(f, under[pass]), f.w, f.h, x, y, step, bg);
+                }
                 x += dw + 4;
                 rowH = std::max(rowH, dh);
             }

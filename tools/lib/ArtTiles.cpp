@@ -28,7 +28,7 @@ struct Inks {
 const Inks kClassicInks = {Rgb(0x1B4E9B), Rgb(0x1E7B3B), Rgb(0xC4212B), Rgb(0x1A1A2E),
                            Rgb(0xAE9A70), Rgb(0xF8F2E2), Rgb(0xEBE0C3), Rgb(0x0E3F20)};
 const Inks kContrastInks = {Rgb(0x0F3C8C), Rgb(0x0B6B2C), Rgb(0xD0101E), Rgb(0x0A0A14),
-                            Rgb(0x6F8F78), Rgb(0xF4F9F1), Rgb(0xD8E8D6), Rgb(0x063318)};
+                            Rgb(0x5E8A6C), Rgb(0xE4F2DE), Rgb(0xC2DCBE), Rgb(0x063318)};
 
 // Draws in face coordinates (kFaceW x kFaceH) onto a supersampled frame canvas.
 struct Pen {
@@ -154,9 +154,9 @@ void Rim(Image& img, Color c) {
 // lie between the two, show through it while the symbols stay crisp.
 constexpr float kPaperAlpha = 0.3f;
 
-Image FaceBase(const Inks& ink) {
+Image FaceBase(const Inks& ink, float paperAlpha = kPaperAlpha) {
     Image img = Paper(ink.faceTop, ink.faceBottom);
-    img.Fade(kPaperAlpha);
+    img.Fade(paperAlpha);
     Rim(img, ink.rim);
     return img;
 }
@@ -285,31 +285,37 @@ void DrawBamboo(Pen& p, int n, const Inks& ink) {
         Color c;
     };
     std::vector<S> st;
-    const float L = 19, M = 14;
+    // Two rows of long sticks, or three rows of short ones, clear of the rim.
+    const float L = 17, M = 9.5f, y1 = 14.5f, y2 = 37.5f;
+    float width = 2.6f;
     switch (n) {
     case 1: Bird(p, ink); return;
-    case 2: st = {{20, 14, L, 0, G}, {20, 38, L, 0, B}}; break;
-    case 3: st = {{20, 14, L, 0, G}, {11, 38, L, 0, G}, {29, 38, L, 0, G}}; break;
-    case 4: st = {{11, 14, L, 0, G}, {29, 14, L, 0, B}, {11, 38, L, 0, B}, {29, 38, L, 0, G}}; break;
-    case 5: st = {{8, 14, L, 0, G}, {32, 14, L, 0, B}, {20, 26, L, 0, R}, {8, 38, L, 0, B}, {32, 38, L, 0, G}}; break;
-    case 6: st = {{8, 14, L, 0, G}, {20, 14, L, 0, G}, {32, 14, L, 0, G}, {8, 38, L, 0, B}, {20, 38, L, 0, B}, {32, 38, L, 0, B}}; break;
+    case 2: st = {{20, y1, L, 0, G}, {20, y2, L, 0, B}}; break;
+    case 3: st = {{20, y1, L, 0, G}, {11, y2, L, 0, G}, {29, y2, L, 0, G}}; break;
+    case 4: st = {{11, y1, L, 0, G}, {29, y1, L, 0, B}, {11, y2, L, 0, B}, {29, y2, L, 0, G}}; break;
+    case 5: st = {{8, y1, L, 0, G}, {32, y1, L, 0, B}, {20, 26, L, 0, R}, {8, y2, L, 0, B}, {32, y2, L, 0, G}}; break;
+    case 6: st = {{8, y1, L, 0, G}, {20, y1, L, 0, G}, {32, y1, L, 0, G}, {8, y2, L, 0, B}, {20, y2, L, 0, B}, {32, y2, L, 0, B}}; break;
     case 7:
-        st = {{20, 8, 12, 0, R}, {8, 24, M, 0, G}, {20, 24, M, 0, G}, {32, 24, M, 0, G},
+        width = 2.2f;
+        st = {{20, 10, M, 0, R}, {8, 26, M, 0, G}, {20, 26, M, 0, G}, {32, 26, M, 0, G},
               {8, 42, M, 0, G}, {20, 42, M, 0, G}, {32, 42, M, 0, G}};
         break;
     case 8: {
-        float t = 0.42f;
-        st = {{5.5f, 14, L, 0, G}, {15.5f, 14, L, t, G}, {24.5f, 14, L, -t, G}, {34.5f, 14, L, 0, G},
-              {5.5f, 38, L, 0, B}, {15.5f, 38, L, -t, B}, {24.5f, 38, L, t, B}, {34.5f, 38, L, 0, B}};
+        // The inner sticks lean together: an M above, a W below.
+        float t = 0.32f;
+        width = 2.3f;
+        st = {{6.5f, y1, L, 0, G}, {15.5f, y1, L, t, G}, {24.5f, y1, L, -t, G}, {33.5f, y1, L, 0, G},
+              {6.5f, y2, L, 0, B}, {15.5f, y2, L, -t, B}, {24.5f, y2, L, t, B}, {33.5f, y2, L, 0, B}};
         break;
     }
     case 9:
+        width = 2.2f;
         for (int row = 0; row < 3; ++row)
             for (int col = 0; col < 3; ++col)
-                st.push_back({8.f + col * 12.f, 9.f + row * 17.f, M, 0, col == 1 ? R : (row == 1 ? B : G)});
+                st.push_back({8.f + col * 12.f, 10.f + row * 16.f, M, 0, col == 1 ? R : (row == 1 ? B : G)});
         break;
     }
-    for (auto& e : st) Stick(p, e.x, e.y, e.len, e.a, e.c, ink);
+    for (auto& e : st) Stick(p, e.x, e.y, e.len, e.a, e.c, ink, width);
 }
 
 // ---------------------------------------------------------- characters ----
@@ -478,7 +484,8 @@ enum class Style { Classic, Contrast };
 
 Image ClassicFaceImage(int face, Style style) {
     const Inks& ink = style == Style::Classic ? kClassicInks : kContrastInks;
-    Image img = FaceBase(ink);
+    // The second set's jade paper shows more of itself.
+    Image img = FaceBase(ink, style == Style::Classic ? kPaperAlpha : 0.55f);
     bool big = style == Style::Contrast;
     // The contrast set keeps its top-left corner for a large index.
     Pen p = big ? FacePen(img, 0.84f, 5.6f, 7.2f) : FacePen(img);
