@@ -158,4 +158,7 @@ bool SpawnOpener(const std::string& address);
 bool WritePng(const std::string& path, const uint32_t* rgb, int w, int h);
 bool ReadPng(const std::string& path, std::vector<uint32_t>& rgb, int& w, int& h);
 
+// The whole X display's pixels, 0xRRGGBB top-down (end-to-end tests).
+bool CaptureDisplay(std::vector<uint32_t>& rgb, int& w, int& h);
+
 }  // namespace plat

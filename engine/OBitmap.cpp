@@ -1,0 +1,556 @@
+#include "engine/OBitmap.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+constinit OPen ThePen;
+constinit OBrush TheBrush;
+constinit OFont TheFont;
+
+namespace {
+
+// Larger images are refused: sizes come from data files, and a garbage header
+// must not be able to ask for gigabytes.
+constexpr int kMaxSide = 16384;
+constexpr long long kMaxPixels = 1LL << 26;
+
+inline uint32_t Load3(const uint8_t* p) {
+    return p[0] | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16);
+}
+
+inline void Store3(uint8_t* p, int rgb) {
+    p[0] = uint8_t(rgb);
+    p[1] = uint8_t(rgb >> 8);
+    p[2] = uint8_t(rgb >> 16);
+}
+
+// D = S + floor((D - S) * m / 256); the shift of a negative value floors.
+inline uint8_t Blend(int s, int d, int m) { return uint8_t(s + (((d - s) * m) >> 8)); }
+
+// Windows' MulDiv: a * b / c rounded half away from zero.
+int MulDiv(int a, int b, int c) {
+    long long p = static_cast<long long>(a) * b;
+    long long r = p >= 0 ? (p + c / 2) / c : -((-p + c / 2) / c);
+    return static_cast<int>(r);
+}
+
+// A source area and where it lands in the destination.
+struct Span {
+    int sx, sy;  // top-left in the source image
+    int dx, dy;  // top-left in the destination image
+    int w, h;
+};
+
+bool Place(int sw, int sh, int dw, int dh, long long x, long long y, const RECT* part, Span& s) {
+    long long l = 0, t = 0, r = sw, b = sh;
+    if (part) {
+        l = std::max<long long>(l, part->left);
+        t = std::max<long long>(t, part->top);
+        r = std::min<long long>(r, part->right);
+        b = std::min<long long>(b, part->bottom);
+    }
+    if (l >= r || t >= b) return false;
+    long long dx0 = std::max<long long>(x + l, 0), dy0 = std::max<long long>(y + t, 0);
+    long long dx1 = std::min<long long>(x + r, dw), dy1 = std::min<long long>(y + b, dh);
+    if (dx0 >= dx1 || dy0 >= dy1) return false;
+    s.sx = int(dx0 - x);
+    s.sy = int(dy0 - y);
+    s.dx = int(dx0);
+    s.dy = int(dy0);
+    s.w = int(dx1 - dx0);
+    s.h = int(dy1 - dy0);
+    return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- ODib ----
+
+ODib::ODib(int width, int height) {
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
+        static_cast<long long>(width) * height > kMaxPixels)
+        return;
+    int stride = ((width * 24 + 31) & ~31) / 8;
+    size_t size = static_cast<size_t>(stride) * (height + 1) + 4;
+    bits_ = new (std::nothrow) uint8_t[size]();
+    if (!bits_) return;
+    width_ = width;
+    height_ = height;
+    stride_ = stride;
+}
+
+ODib::~ODib() { delete[] bits_; }
+
+void ODib::Release() {
+    if (--holds_ <= 0 && users_ <= 0) delete this;
+}
+
+void ODib::DropUser() {
+    if (--users_ <= 0 && holds_ <= 0) delete this;
+}
+
+// -------------------------------------------------------------- OBitmap ----
+
+OBitmap::OBitmap() : surface_(new OSurface) {}
+
+OBitmap::OBitmap(int w, int h, ODib* shared) : surface_(new OSurface) { Create(w, h, -1, shared); }
+
+OBitmap::OBitmap(const OBitmap* source) : surface_(new OSurface) { ShareFrom(source); }
+
+OBitmap::~OBitmap() { ReleaseSurface(); }
+
+void OBitmap::ReleaseSurface() {
+    if (!surface_) return;
+    if (surface_->count > 0) {
+        --surface_->count;
+    } else {
+        if (surface_->section) surface_->section->DropUser();
+        delete surface_;
+    }
+    surface_ = nullptr;
+}
+
+bool OBitmap::Create(int w, int h, int fill, ODib* shared) {
+    ReleaseSurface();
+    surface_ = new OSurface;
+    if (fill != -1) fillColor = fill;
+    ODib* dib = shared ? shared : new ODib(w, h);
+    bool fits = dib->bits_ && w > 0 && h > 0 && w <= dib->width_ - dib->cursor_ && h <= dib->height_;
+    if (fits) {
+        surface_->width = w;
+        surface_->height = h;
+        surface_->stripX = dib->cursor_;
+        surface_->section = dib;
+        dib->cursor_ += w;
+        ++dib->users_;
+    }
+    if (!shared) dib->Release();
+    error_ = !fits;
+    if (!fits) return false;
+    Fill();
+    return true;
+}
+
+bool OBitmap::ShareFrom(const OBitmap* source) {
+    if (!source) return false;
+    if (source->surface_ != surface_) {
+        ReleaseSurface();
+        surface_ = source->surface_;
+        ++surface_->count;
+    }
+    error_ = source->error_;
+    level = source->level;
+    colorKey_ = source->colorKey_;
+    xOffset = source->xOffset;
+    yOffset = source->yOffset;
+    return true;
+}
+
+bool OBitmap::DeepCopy(const OBitmap* source) {
+    if (!source || !source->HasPixels()) return false;
+    if (source == this) return true;
+    const int w = source->Width(), h = source->Height();
+    if (!Create(w, h, source->fillColor, nullptr)) return false;
+    for (int y = 0; y < h; ++y) std::memcpy(GetRow(y), source->GetRow(y), static_cast<size_t>(w) * 3);
+    if (!source->surface_->mask.empty()) surface_->mask = source->surface_->mask;
+    level = source->level;
+    colorKey_ = source->colorKey_;
+    xOffset = source->xOffset;
+    yOffset = source->yOffset;
+    return true;
+}
+
+bool OBitmap::HasPixels() const { return surface_->section != nullptr; }
+
+int OBitmap::Stride() const { return surface_->section ? surface_->section->stride_ : 0; }
+
+uint8_t* OBitmap::GetBits() const {
+    const OSurface* s = surface_;
+    if (!s->section) return nullptr;
+    return s->section->bits_ + static_cast<size_t>(s->stripY) * s->section->stride_ +
+           static_cast<size_t>(s->stripX) * 3;
+}
+
+int OBitmap::Offset(int x, int y) const { return (Height() - 1 - y) * Stride() + x * 3; }
+
+uint8_t* OBitmap::GetRow(int y) const {
+    assert(y >= 0 && y < Height());
+    if (y < 0 || y >= Height()) return nullptr;
+    return GetBits() + Offset(0, y);
+}
+
+plat::PixelView OBitmap::View() const {
+    plat::PixelView v;
+    if (!HasPixels()) return v;
+    v.bits = GetBits();
+    v.stride = Stride();
+    v.width = Width();
+    v.height = Height();
+    return v;
+}
+
+uint8_t* OBitmap::GetMask() const { return surface_->mask.empty() ? nullptr : surface_->mask.data(); }
+
+uint8_t* OBitmap::CreateMask() {
+    if (!HasPixels()) return nullptr;
+    const size_t w = static_cast<size_t>(Width());
+    surface_->mask.assign(w * Height() + w + 1, 255);
+    return surface_->mask.data();
+}
+
+void OBitmap::FreeMask() { std::vector<uint8_t>().swap(surface_->mask); }
+
+void OBitmap::Fill(const RECT* part) {
+    if (!HasPixels()) return;
+    int l = 0, t = 0, r = Width(), b = Height();
+    if (part) {
+        l = std::max(l, part->left);
+        t = std::max(t, part->top);
+        r = std::min(r, part->right);
+        b = std::min(b, part->bottom);
+    }
+    if (l >= r || t >= b) return;
+    const size_t n = static_cast<size_t>(r - l) * 3;
+    uint8_t* first = GetBits() + Offset(l, t);
+    for (uint8_t* p = first; p < first + n; p += 3) Store3(p, fillColor);
+    const int stride = Stride();
+    uint8_t* row = first;
+    for (int y = t + 1; y < b; ++y) {
+        row -= stride;
+        std::memcpy(row, first, n);
+    }
+}
+
+void OBitmap::SetColorKey(int rgb) {
+    if (rgb == -1) rgb = HasPixels() ? GetPixel(0, 0) : -1;
+    colorKey_ = rgb;
+}
+
+void OBitmap::SetPixel(int x, int y, int rgb) {
+    assert(x >= 0 && y >= 0 && x < Width() && y < Height());
+    if (x < 0 || y < 0 || x >= Width() || y >= Height()) return;
+    Store3(GetBits() + Offset(x, y), rgb);
+}
+
+int OBitmap::GetPixel(int x, int y) const {
+    assert(x >= 0 && y >= 0 && x < Width() && y < Height());
+    if (x < 0 || y < 0 || x >= Width() || y >= Height()) return 0;
+    return static_cast<int>(Load3(GetBits() + Offset(x, y)));
+}
+
+// ---------------------------------------------------------------- blits ----
+
+void OBitmap::Draw(const OBitmap* source, int x, int y, const RECT* sourcePart) {
+    if (!source || !HasPixels() || !source->HasPixels()) return;
+    const int dw = Width(), dh = Height(), sw = source->Width(), sh = source->Height();
+    if (x >= dw || y >= dh) return;
+    Span a;
+    if (!Place(sw, sh, dw, dh, x, y, sourcePart, a)) return;
+
+    const int ss = source->Stride(), ds = Stride();
+    const uint8_t* srow = source->GetBits() + source->Offset(a.sx, a.sy);
+    uint8_t* drow = GetBits() + Offset(a.dx, a.dy);
+    const size_t n = static_cast<size_t>(a.w) * 3;
+    const int L = source->level;
+
+    if (const uint8_t* mask = source->GetMask()) {
+        const uint8_t* mrow = mask + static_cast<size_t>(sh - 1 - a.sy) * sw + a.sx;
+        for (int r = 0; r < a.h; ++r, srow -= ss, drow -= ds, mrow -= sw) {
+            int i = 0;
+            while (i < a.w) {
+                const int m = mrow[i] + L;
+                if (m <= 0) {  // a run of opaque pixels is copied in one go
+                    int j = i + 1;
+                    if (L == 0) {  // eight mask bytes at a time
+                        uint64_t eight;
+                        while (j + 8 <= a.w && (std::memcpy(&eight, mrow + j, 8), eight == 0)) j += 8;
+                    }
+                    while (j < a.w && mrow[j] + L <= 0) ++j;
+                    std::memmove(drow + i * 3, srow + i * 3, static_cast<size_t>(j - i) * 3);
+                    i = j;
+                    continue;
+                }
+                if (m < 255) {
+                    const uint8_t* s = srow + i * 3;
+                    uint8_t* d = drow + i * 3;
+                    d[0] = Blend(s[0], d[0], m);
+                    d[1] = Blend(s[1], d[1], m);
+                    d[2] = Blend(s[2], d[2], m);
+                }
+                ++i;
+            }
+        }
+        return;
+    }
+
+    const int K = source->colorKey_;
+    const bool keyed = K >= 0 && K <= 0xFFFFFF;
+    const uint32_t key = static_cast<uint32_t>(K);
+    if (L <= 0) {
+        if (!keyed) {
+            for (int r = 0; r < a.h; ++r, srow -= ss, drow -= ds) std::memmove(drow, srow, n);
+            return;
+        }
+        for (int r = 0; r < a.h; ++r, srow -= ss, drow -= ds) {
+            const uint8_t* s = srow;
+            const uint8_t* end = srow + n;
+            uint8_t* d = drow;
+            // Copy runs of non-key pixels in one go.
+            while (s < end) {
+                while (s < end && Load3(s) == key) s += 3, d += 3;
+                const uint8_t* run = s;
+                while (s < end && Load3(s) != key) s += 3;
+                if (s > run) {
+                    std::memmove(d, run, static_cast<size_t>(s - run));
+                    d += s - run;
+                }
+            }
+        }
+        return;
+    }
+    if (L <= 255) {
+        for (int r = 0; r < a.h; ++r, srow -= ss, drow -= ds) {
+            const uint8_t* s = srow;
+            uint8_t* d = drow;
+            for (int i = 0; i < a.w; ++i, s += 3, d += 3) {
+                if (keyed && Load3(s) == key) continue;
+                d[0] = Blend(s[0], d[0], L);
+                d[1] = Blend(s[1], d[1], L);
+                d[2] = Blend(s[2], d[2], L);
+            }
+        }
+        return;
+    }
+    const uint8_t fb = uint8_t(fillColor), fg = uint8_t(fillColor >> 8), fr = uint8_t(fillColor >> 16);
+    for (int r = 0; r < a.h; ++r, srow -= ss, drow -= ds) {
+        const uint8_t* s = srow;
+        uint8_t* d = drow;
+        for (int i = 0; i < a.w; ++i, s += 3, d += 3) {
+            if (keyed && Load3(s) == key) continue;
+            d[0] = fb;
+            d[1] = fg;
+            d[2] = fr;
+        }
+    }
+}
+
+void OBitmap::DrawSmooth(const OBitmap* source, double x, double y, const RECT* sourcePart) {
+    if (!source || !HasPixels() || !source->HasPixels()) return;
+    const uint8_t* mask = source->GetMask();
+    if (!mask) return;
+    const int dw = Width(), dh = Height(), sw = source->Width(), sh = source->Height();
+    if (!(x < dw) || !(y < dh)) return;  // also refuses NaN
+    if (!(x > -1e9) || !(y > -1e9)) return;
+    const double ixd = x >= 0 ? std::trunc(x) : std::trunc(x - 1);
+    const double iyd = y >= 0 ? std::trunc(y) : std::trunc(y - 1);
+    const double fx = x - ixd, fy = y - iyd;
+    const int w1 = static_cast<int>((1 - fx) * (1 - fy) * 256);
+    const int w2 = static_cast<int>(fx * (1 - fy) * 256);
+    const int w3 = static_cast<int>((1 - fx) * fy * 256);
+    const int w4 = static_cast<int>(fx * fy * 256);
+    Span a;
+    if (!Place(sw, sh, dw, dh, static_cast<long long>(ixd), static_cast<long long>(iyd), sourcePart, a)) return;
+
+    // Neighbours: right is +3 bytes (+1 mask byte), the row above is one stored
+    // row further (+stride, +sw). Past the image's edge these read the store's
+    // padding, spare row and slack, or the mask's trailing 255 bytes.
+    const int ss = source->Stride(), ds = Stride();
+    const uint8_t* srow = source->GetBits() + source->Offset(a.sx, a.sy);
+    const uint8_t* mrow = mask + static_cast<size_t>(sh - 1 - a.sy) * sw + a.sx;
+    uint8_t* drow = GetBits() + Offset(a.dx, a.dy);
+    const int L = source->level;
+    for (int r = 0; r < a.h; ++r, srow -= ss, drow -= ds, mrow -= sw) {
+        const uint8_t* s = srow;
+        const uint8_t* mk = mrow;
+        uint8_t* d = drow;
+        for (int i = 0; i < a.w; ++i, s += 3, d += 3, ++mk) {
+            const int m = ((mk[0] * w2 + mk[1] * w1 + mk[sw] * w4 + mk[sw + 1] * w3) >> 8) + L;
+            if (m >= 255) continue;
+            const uint8_t* u = s + ss;
+            const int v0 = (s[0] * w2 + s[3] * w1 + u[0] * w4 + u[3] * w3) >> 8;
+            const int v1 = (s[1] * w2 + s[4] * w1 + u[1] * w4 + u[4] * w3) >> 8;
+            const int v2 = (s[2] * w2 + s[5] * w1 + u[2] * w4 + u[5] * w3) >> 8;
+            if (m <= 0) {
+                d[0] = uint8_t(v0);
+                d[1] = uint8_t(v1);
+                d[2] = uint8_t(v2);
+            } else {
+                d[0] = Blend(v0, d[0], m);
+                d[1] = Blend(v1, d[1], m);
+                d[2] = Blend(v2, d[2], m);
+            }
+        }
+    }
+}
+
+// ----------------------------------------------------------------- text ----
+
+plat::FontSpec OFont::Spec() const {
+    plat::FontSpec f;
+    f.face = face;
+    f.pixelHeight = MulDiv(size, 96, 72);
+    f.bold = (flags & FONT_BOLD) != 0;
+    f.italic = (flags & FONT_ITALIC) != 0;
+    f.underline = (flags & FONT_UNDERLINE) != 0;
+    return f;
+}
+
+void OBitmap::TextOut(const char* text, int x, int y) {
+    if (!text || !HasPixels()) return;
+    plat::TextImage img;
+    if (!plat::RenderText(TheFont.Spec(), text, img)) return;
+    if (img.width <= 0 || img.height <= 0) return;
+    RECT cell{x, y - 1, x + img.width, y - 1 + img.height};
+    const int l = std::max(cell.left, 0), r = std::min(cell.right, Width());
+    const int t = std::max(cell.top, 0), b = std::min(cell.bottom, Height());
+    if (l >= r || t >= b) return;
+    const int fg[3] = {TheFont.color & 0xFF, (TheFont.color >> 8) & 0xFF, (TheFont.color >> 16) & 0xFF};
+    const int bg[3] = {TheFont.backColor & 0xFF, (TheFont.backColor >> 8) & 0xFF,
+                       (TheFont.backColor >> 16) & 0xFF};
+    for (int yy = t; yy < b; ++yy) {
+        const uint8_t* cov = img.coverage.data() + static_cast<size_t>(yy - cell.top) * img.width + (l - cell.left);
+        uint8_t* d = GetRow(yy) + l * 3;
+        for (int xx = l; xx < r; ++xx, ++cov, d += 3) {
+            const int c = *cov;
+            for (int k = 0; k < 3; ++k) d[k] = uint8_t((bg[k] * (255 - c) + fg[k] * c + 127) / 255);
+        }
+    }
+}
+
+bool OBitmap::GetTextExtent(const char* text, int* w, int* h) const {
+    int tw = 0, th = 0;
+    bool ok = text && plat::MeasureText(TheFont.Spec(), text, tw, th);
+    if (w) *w = tw;
+    if (h) *h = th;
+    return ok;
+}
+
+// -------------------------------------------------------------- scaling ----
+
+namespace {
+
+// Weights of one axis in 1/4096 units: walks `n` cells of size m against cells
+// of size n. first[i] is the share of cell i in the current cell of the other
+// axis; second[i] > 0 is its share in the next one, -1 marks that cell i closes
+// the current one exactly. A non-zero second moves on to the next cell.
+void AxisWeights(int n, int m, int u, int d, std::vector<int>& first, std::vector<int>& second) {
+    first.assign(n, 0);
+    second.assign(n, 0);
+    long long acc = 0;
+    for (int i = 0; i < n; ++i) {
+        long long next = acc + m;
+        if (next > n) {
+            first[i] = static_cast<int>((n - acc) * 4096 / d);
+            second[i] = static_cast<int>((next - n) * 4096 / d);
+            acc = next - n;
+        } else {
+            first[i] = u;
+            if (next == n) {
+                second[i] = -1;
+                acc = 0;
+            } else {
+                acc = next;
+            }
+        }
+    }
+}
+
+// Source at least as large as the target on both axes.
+void Shrink(const OBitmap& src, OBitmap& dst) {
+    const int sw = src.Width(), sh = src.Height(), w = dst.Width(), h = dst.Height();
+    std::vector<int> x1, x2, y1, y2;
+    AxisWeights(sw, w, static_cast<int>(static_cast<long long>(w) * 4096 / sw), sw, x1, x2);
+    AxisWeights(sh, h, static_cast<int>(static_cast<long long>(h) * 4096 / sh), sh, y1, y2);
+    std::vector<uint32_t> cur(static_cast<size_t>(w) * 3 + 3, 0), nxt(cur.size(), 0);
+    int ty = 0;
+    for (int sy = 0; sy < sh && ty < h; ++sy) {
+        const uint32_t fy1 = y1[sy], fy2 = y2[sy] > 0 ? y2[sy] : 0;
+        const uint8_t* p = src.GetRow(sy);
+        int tx = 0;
+        for (int sx = 0; sx < sw && tx < w; ++sx, p += 3) {
+            const uint32_t fx1 = x1[sx], fx2 = x2[sx] > 0 ? x2[sx] : 0;
+            uint32_t* c0 = &cur[static_cast<size_t>(tx) * 3];
+            uint32_t* n0 = &nxt[static_cast<size_t>(tx) * 3];
+            for (int k = 0; k < 3; ++k) {
+                const uint32_t v = p[k];
+                c0[k] += v * fx1 * fy1;
+                if (fx2) c0[k + 3] += v * fx2 * fy1;
+                if (fy2) {
+                    n0[k] += v * fx1 * fy2;
+                    if (fx2) n0[k + 3] += v * fx2 * fy2;
+                }
+            }
+            if (x2[sx] != 0) ++tx;
+        }
+        if (y2[sy] != 0) {
+            uint8_t* out = dst.GetRow(ty);
+            for (int i = 0; i < w * 3; ++i) out[i] = uint8_t(cur[i] >> 24);
+            cur.swap(nxt);
+            std::fill(nxt.begin(), nxt.end(), 0);
+            ++ty;
+        }
+    }
+}
+
+// Target at least as large as the source on both axes.
+void Enlarge(const OBitmap& src, OBitmap& dst) {
+    const int sw = src.Width(), sh = src.Height(), w = dst.Width(), h = dst.Height();
+    std::vector<int> x1, x2, y1, y2;
+    AxisWeights(w, sw, 4096, sw, x1, x2);
+    AxisWeights(h, sh, 4096, sh, y1, y2);
+    int jy = 0;
+    for (int ty = 0; ty < h; ++ty) {
+        const uint32_t fy1 = y1[ty], fy2 = (y2[ty] > 0 && jy + 1 < sh) ? y2[ty] : 0;
+        const uint8_t* r0 = src.GetRow(jy);
+        const uint8_t* r1 = fy2 ? src.GetRow(jy + 1) : r0;
+        uint8_t* out = dst.GetRow(ty);
+        int jx = 0;
+        for (int tx = 0; tx < w; ++tx, out += 3) {
+            const uint32_t fx1 = x1[tx], fx2 = (x2[tx] > 0 && jx + 1 < sw) ? x2[tx] : 0;
+            const uint8_t* a = r0 + jx * 3;
+            const uint8_t* b = r1 + jx * 3;
+            for (int k = 0; k < 3; ++k) {
+                uint32_t sum = a[k] * fx1 * fy1;
+                if (fx2) sum += a[k + 3] * fx2 * fy1;
+                if (fy2) {
+                    sum += b[k] * fx1 * fy2;
+                    if (fx2) sum += b[k + 3] * fx2 * fy2;
+                }
+                out[k] = uint8_t(sum >> 24);
+            }
+            if (x2[tx] != 0 && jx + 1 < sw) ++jx;
+        }
+        if (y2[ty] != 0 && jy + 1 < sh) ++jy;
+    }
+}
+
+}  // namespace
+
+OBitmap* ScaleBitmap(const OBitmap* source, int w, int h, ODib* shared) {
+    if (!source || !source->HasPixels() || w <= 0 || h <= 0) return nullptr;
+    const int sw = source->Width(), sh = source->Height();
+    OBitmap work;
+    if (!work.Create(w, h, -1, nullptr)) return nullptr;
+    if (sw >= w && sh >= h) {
+        Shrink(*source, work);
+    } else if (sw <= w && sh <= h) {
+        Enlarge(*source, work);
+    } else {
+        // One axis shrinks, the other grows: shrink the first, then enlarge.
+        OBitmap mid;
+        if (!mid.Create(std::min(sw, w), std::min(sh, h), -1, nullptr)) return nullptr;
+        Shrink(*source, mid);
+        Enlarge(mid, work);
+    }
+    auto* result = new OBitmap;
+    if (!result->Create(w + 2, h + 2, source->fillColor, shared)) {
+        delete result;
+        return nullptr;
+    }
+    result->Draw(&work, 1, 1);
+    result->SetColorKey(-1);
+    return result;
+}

@@ -1,0 +1,17 @@
+// Whole-file reads with a size limit, and writes that replace a file only
+// after the new contents were written completely.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// Appends the file's bytes to `data`. False when the file cannot be opened or
+// read (a folder, say) or holds more than `limit` bytes.
+bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& data, size_t limit);
+bool ReadWholeFile(const std::string& path, std::string& data, size_t limit);
+
+// Writes the bytes to a new temporary file beside `path`, checks every write
+// and renames it over `path`. On failure the old file is left as it was, the
+// temporary file is removed and the result is false.
+bool WriteFileReplacing(const std::string& path, const void* data, size_t size);

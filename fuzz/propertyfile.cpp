@@ -1,0 +1,26 @@
+// Property texts from outside: parse any bytes, read every key with every
+// getter, save, and parse the saved text again.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/OPropertyFile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    OPropertyFile p;
+    int result = p.Parse(std::string(reinterpret_cast<const char*>(data), size));
+    if (result != p.Status() || (result != 0 && result != 1)) std::abort();
+    long sink = 0;
+    for (const auto& [key, value] : p.Values()) {
+        sink += p.GetInt(key, 1);
+        sink += long(p.GetDouble(key, 1.0) != 0);
+        sink += long(p.GetIntArray(key, ' ').size() + p.GetIntArray(key, ',').size());
+        sink += long(p.GetString(key, nullptr).size() + p.GetStdString(key, "").size());
+        if (p.Status() != 0) std::abort();
+    }
+    OPropertyFile q;
+    q.Parse(p.Save());
+    q.Save();
+    if (sink == 42) std::fputc(0, stderr);  // keeps the getters from being optimised away
+    return 0;
+}

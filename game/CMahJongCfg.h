@@ -1,0 +1,81 @@
+// The screen-layout settings: the geometry of the board's layers, the tile
+// overlap, the places of every screen's widgets, a few window rectangles,
+// fade values and the tile sets. One object, owned by the game screen.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/OUtil.h"
+
+class OClip;
+
+class CMahJongCfg {
+public:
+    CMahJongCfg();
+    ~CMahJongCfg() = default;
+    CMahJongCfg(const CMahJongCfg&) = delete;
+    CMahJongCfg& operator=(const CMahJongCfg&) = delete;
+
+    // Tile sets of the classic, word, arithmetic and shuffle tiles; the game
+    // screen fills and owns them.
+    std::vector<OClip*> m_game_skins, m_word_skins, m_math_skins, m_reshuffle_skins;
+    int m_skin = 0, m_wordskin = 0, m_mathskin = 0;
+    int* m_reshufskin;  // refers to m_skin: the shuffle tiles use the classic index
+    OClip* m_glyph_font = nullptr;      // "clp/a2.clp", set by the game screen
+    OClip* m_layer_pictures = nullptr;  // "clp/ld.clp", set by the game screen
+
+    double layer_pos_x = 0, layer_pos_y = 0, layer_pos_z = 0;
+    double layer_dpos_x = 0, layer_dpos_y = 0, layer_dpos_z = 0;
+    int m_field_width = 21, m_field_height = 11;  // board size in tiles
+    double m_delta_x = 0, m_delta_y = 0;          // overlap of tile pictures
+    int m_layers_count = 0;
+    std::string m_work_dir;
+    int m_hint = 0;
+    int m_score_per_jong = 0;
+
+    int m_select_mj_x = 0, m_select_mj_y = 0, m_select_mj_w = 0, m_select_mj_h = 0;
+    int m_game_over_wnd_x = 0, m_game_over_wnd_y = 0, m_game_over_wnd_w = 0, m_game_over_wnd_h = 0;
+    int m_question_wnd_x = 0, m_question_wnd_y = 0, m_question_wnd_w = 0, m_question_wnd_h = 0;
+    int m_new_game_wnd_x = 0, m_new_game_wnd_y = 0, m_new_game_wnd_w = 0, m_new_game_wnd_h = 0;
+
+    int m_min_alpha = 170;
+    int m_d_alpha = 2;
+    int m_pdt_alphabonus = 10;
+    int m_mdt_alphabonus = 10;
+
+    std::string m_wordgame = "clp/gb1.clp";
+    std::string m_mathgame = "clp/gb1.clp";
+    std::string m_game = "clp/gb2.clp";
+    std::string m_shufgame = "clp/gb1.clp";
+
+    OPoint3 m_vscore{130, 30, 450}, m_vdies{10, 30, 450}, m_vbonus{150, 80, 0},
+        m_vcompil_word{300, 40, 0}, m_vprev_text{500, 10, 0}, m_vcompil_math{300, 40, 0},
+        m_vbonus_math{450, 80, 0}, m_vconstruct_dies{305, 42, 0}, m_vgamereshuffles{10, 80, 0},
+        m_vmathgamereshuffles{10, 80, 0}, m_vwordgamereshuffles{10, 80, 0};
+    OPoint3 m_vmenu, m_vclose, m_vquendrik, m_vclear, m_vhintbtn, m_vload, m_vsave, m_vnew,
+        m_vname, m_vauthor, m_vback, m_vlayers;
+    int m_layerswidth = -1;
+    OPoint3 m_vcontinue, m_vnewgame, m_vdemo, m_vpickgame, m_voptions, m_vhelp, m_veditor,
+        m_vtop10, m_vmoregames, m_vexit;
+    OPoint3 m_vcurrentskin, m_vnext, m_vpred, m_vpreviewb, m_vpreviewe, m_vsoundcheck, m_vsound,
+        m_vsoundscroll, m_vmusiccheck, m_vmusic, m_vmusicscroll, m_vautosavecheck, m_vautosave,
+        m_veffects, m_vradiostars, m_vradiomoving, m_vradionone, m_vstars, m_vmoving, m_vnone,
+        m_vhintcheck, m_vhint, m_vok, m_vcancel;
+    OPoint3 m_vt10ok, m_vt10publish, m_vt10clear, m_vt10caption, m_vt10mahjong, m_vt10gkind;
+    OPoint3 m_vpsimple, m_vpword, m_vpmath, m_vpreshuffle, m_vptilelayot, m_vppreview, m_vpnext,
+        m_vpprev;
+
+    int m_pprevwidth = 550, m_pprevheight = 400;
+    int m_pprevalpha = 0;
+    int m_d_demo = 3;
+    bool m_kind = true;
+
+    int m_shadow_dx = -4, m_shadow_dy = -4;
+    bool m_shadow_on = true;
+};
+
+// The settings every screen places its widgets from; set by the game screen.
+extern CMahJongCfg* TheScreenCfg;
+// The settings the tiles read; set by the board and editor constructors.
+extern CMahJongCfg* TheGameCfg;

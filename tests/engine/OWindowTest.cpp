@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/OWindow.h"
+#include "platform/Keys.h"
+#include "platform/headless/HeadlessBackend.h"
+
+namespace {
+
+using plat::EvType;
+
+struct Recorder : OWindow {
+    std::vector<int> frames;
+    std::vector<std::string> calls;
+    bool createResult = true;
+    int closeRequests = 0;
+    int destroyed = 0;
+    bool OnCreate() override { return createResult; }
+    void OnDestroy() override { ++destroyed; }
+    void OnCloseRequest() override { ++closeRequests; }
+    void OnFrame(int ms) override { frames.push_back(ms); }
+    void OnKeyDown(int k, int m) override { calls.push_back("down " + std::to_string(k) + " " + std::to_string(m)); }
+    void OnKeyUp(int k, int m) override { calls.push_back("up " + std::to_string(k)); }
+    void OnChar(int c, int) override { calls.push_back("char " + std::to_string(c)); }
+    void OnLButtonDblClk(int x, int y) override { calls.push_back("dbl"); }
+    void OnLButtonDown(int x, int y) override { calls.push_back("ldown " + std::to_string(x) + "," + std::to_string(y)); }
+};
+
+struct WindowTest : ::testing::Test {
+    plat::HeadlessBackend hb;
+    void SetUp() override { plat::SetBackend(&hb); }
+    void TearDown() override { plat::SetBackend(nullptr); }
+    plat::Event Ev(EvType t, int key = 0) {
+        plat::Event e{t};
+        e.key = key;
+        return e;
+    }
+};
+
+TEST_F(WindowTest, FramesComeEveryPeriodAndOnlyWhenNoEventWaits) {
+    Recorder w;
+    w.SetFramePeriod(30);
+    ASSERT_TRUE(w.Create("t", "c", 800, 600, 1));
+    hb.quitAt = 400;
+    for (uint32_t t = 0; t < 300; t += 10) hb.PushAt(t, plat::Event{EvType::MouseMove, 1, 1});
+    EXPECT_EQ(w.Run(), 0);
+    ASSERT_GE(w.frames.size(), 12u);
+    for (int ms : w.frames) EXPECT_EQ(ms, 30);
+    EXPECT_EQ(w.destroyed, 1);
+}
+
+TEST_F(WindowTest, ABlockingMomentIsPassedOnWhole) {
+    struct Blocker : Recorder {
+        plat::HeadlessBackend* hb = nullptr;
+        void OnKeyDown(int, int) override { hb->Advance(500); }
+    } w;
+    w.hb = &hb;
+    w.SetFramePeriod(30);
+    ASSERT_TRUE(w.Create("t", "c", 800, 600, 1));
+    hb.PushAt(60, Ev(EvType::KeyDown, 65));
+    hb.quitAt = 700;
+    w.Run();
+    // A frame at 30; at 60 the waiting key goes first and blocks for 500 ms;
+    // the next frame is told the whole time since the last one.
+    ASSERT_GE(w.frames.size(), 3u);
+    EXPECT_EQ(w.frames[0], 30);
+    EXPECT_EQ(w.frames[1], 530);
+    EXPECT_EQ(w.frames[2], 30);
+}
+
+TEST_F(WindowTest, AltAloneAndAltF4) {
+    Recorder w;
+    ASSERT_TRUE(w.Create("t", "c", 800, 600, 1));
+    hb.modifiers = plat::MOD_ALT;
+    w.Dispatch(Ev(EvType::SysKeyDown, plat::VK_MENU));
+    w.Dispatch(Ev(EvType::SysKeyUp, plat::VK_MENU));
+    w.Dispatch(Ev(EvType::SysKeyDown, 'X'));  // other system keys reach no handler
+    EXPECT_EQ(w.calls, (std::vector<std::string>{"down 18 4", "up 18"}));
+
+    w.Dispatch(Ev(EvType::SysKeyDown, plat::VK_F4));
+    EXPECT_EQ(w.closeRequests, 1);
+    EXPECT_TRUE(hb.HasWindow());
+
+    w.SetCloseAllowed(true);
+    w.Dispatch(Ev(EvType::SysKeyDown, plat::VK_F4));
+    EXPECT_EQ(w.closeRequests, 1);
+    EXPECT_FALSE(hb.HasWindow());
+    plat::Event q;
+    ASSERT_TRUE(hb.PollEvent(q));
+    EXPECT_EQ(q.type, EvType::Quit);
+}
+
+TEST_F(WindowTest, DefaultCloseRequestClosesTheWindow) {
+    struct Plain : OWindow {
+        bool OnCreate() override { return true; }
+    } w;
+    ASSERT_TRUE(w.Create("t", "c", 800, 600, 1));
+    w.Close();
+    EXPECT_FALSE(hb.HasWindow());
+    EXPECT_TRUE(w.IsCloseAllowed());
+}
+
+TEST_F(WindowTest, CharactersAreSignedAndMouseIsUnsigned16Bit) {
+    Recorder w;
+    ASSERT_TRUE(w.Create("t", "c", 800, 600, 1));
+    plat::Event c{EvType::Char};
+    c.ch = 0xFC;  // u umlaut
+    w.Dispatch(c);
+    c.ch = 'a';
+    w.Dispatch(c);
+    plat::Event d{EvType::LButtonDown, -1, 5};
+    w.Dispatch(d);
+    plat::Event dbl{EvType::LButtonDblClk, 3, 3};
+    w.Dispatch(dbl);
+    EXPECT_EQ(w.calls, (std::vector<std::string>{"char -4", "char 97", "ldown 65535,5", "dbl"}));
+}
+
+TEST_F(WindowTest, CreateFailsWhenOnCreateFails) {
+    Recorder w;
+    w.createResult = false;
+    EXPECT_FALSE(w.Create("t", "c", 800, 600, 1));
+    EXPECT_EQ(w.destroyed, 1);
+}
+
+TEST_F(WindowTest, RestoreReappliesTheStoredPlaceOnce) {
+    Recorder w;
+    ASSERT_TRUE(w.Create("t", "c", 800, 600, 1));
+    w.SetPosition(100, 50, 800, 600);
+    hb.SetWindowRect(0, 0, 300, 200);  // moved and resized behind our back
+    w.Dispatch(Ev(EvType::Activate));
+    hb.minimised = true;
+    w.Dispatch(Ev(EvType::Size));      // empty client area: nothing yet
+    EXPECT_EQ(hb.clientW, 300);
+    hb.minimised = false;
+    w.Dispatch(Ev(EvType::Size));
+    EXPECT_EQ(hb.winX, 100);
+    EXPECT_EQ(hb.winY, 50);
+    EXPECT_EQ(hb.clientW, 800);
+    hb.SetWindowRect(5, 5, 800, 600);
+    w.Dispatch(Ev(EvType::Size));      // flag used up
+    EXPECT_EQ(hb.winX, 5);
+}
+
+TEST_F(WindowTest, FullScreenStateStaysConsistent) {
+    Recorder w;
+    ASSERT_TRUE(w.Create("t", "c", 800, 600, 1));
+    hb.fullScreenWorks = false;
+    EXPECT_FALSE(w.EnterFullScreen());
+    EXPECT_FALSE(w.IsFullScreen());
+    hb.fullScreenWorks = true;
+    EXPECT_TRUE(w.EnterFullScreen());
+    EXPECT_TRUE(w.IsFullScreen());
+    EXPECT_TRUE(w.EnterFullScreen());
+    EXPECT_TRUE(w.LeaveFullScreen());
+    EXPECT_FALSE(w.IsFullScreen());
+    EXPECT_FALSE(hb.fullScreen);
+}
+
+TEST_F(WindowTest, ClipboardIsBoundedAndTerminated) {
+    Recorder w;
+    hb.clipboard = "abcdef";
+    char buf[5] = {'x', 'x', 'x', 'x', 'x'};
+    w.GetClipboardText(buf, 3);
+    EXPECT_STREQ(buf, "abc");
+    hb.clipboard.clear();
+    char empty[3] = {'q', 0, 0};
+    w.GetClipboardText(empty, 2);
+    EXPECT_EQ(empty[0], 'q');
+}
+
+}  // namespace
