@@ -2,11 +2,14 @@
 // with masks that make the rounded parts transparent.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 
+#include "engine/OBitmap.h"
+#include "engine/OClip.h"
 #include "tools/lib/Art.h"
 
 namespace {
@@ -103,13 +106,30 @@ TEST(Art, DrawingIsRepeatable) {
     }
 }
 
+namespace fs = std::filesystem;
+
+// The clips written once into a temporary game folder.
+const fs::path& Written() {
+    static const fs::path dir = [] {
+        fs::path d = fs::temp_directory_path() / ("tamarel_art_" + std::to_string(::getpid()));
+        fs::remove_all(d);
+        EXPECT_TRUE(art::WriteClips(Drawn().clips, (d / "a").string()));
+        return d;
+    }();
+    return dir;
+}
+
+struct RemoveWritten : ::testing::Environment {
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(fs::temp_directory_path() / ("tamarel_art_" + std::to_string(::getpid())), ec);
+    }
+};
+const auto* kRemove = ::testing::AddGlobalTestEnvironment(new RemoveWritten);
+
 TEST(Art, WrittenFilesAreTheSameOnEveryRun) {
-    namespace fs = std::filesystem;
-    fs::path base = fs::temp_directory_path() / ("tamarel_art_" + std::to_string(::getpid()));
-    const auto& clips = Drawn().clips;
-    std::vector<Clip> some(clips.begin(), clips.begin() + std::min<size_t>(clips.size(), 12));
-    ASSERT_TRUE(art::WriteClips(some, (base / "a").string()));
-    ASSERT_TRUE(art::WriteClips(some, (base / "b").string()));
+    fs::path base = Written();
+    ASSERT_TRUE(art::WriteClips(DrawAll(), (base / "b").string()));
     size_t files = 0;
     for (auto& e : fs::recursive_directory_iterator(base / "a")) {
         if (!e.is_regular_file()) continue;
@@ -118,8 +138,87 @@ TEST(Art, WrittenFilesAreTheSameOnEveryRun) {
         EXPECT_EQ(ReadAll(e.path()), ReadAll(other)) << e.path();
         ++files;
     }
-    EXPECT_GT(files, 0u);
-    fs::remove_all(base);
+    EXPECT_EQ(files, Drawn().clips.size());
+}
+
+// The bitmaps the loader places into a clip or its sub-clip, in order.
+std::vector<const OBitmap*> Bitmaps(const OClip& clip) {
+    std::vector<const OBitmap*> out;
+    for (auto* b : clip.Frames()) out.push_back(b);
+    return out;
+}
+
+TEST(Art, WrittenFilesLoadAsDrawn) {
+    for (const Clip& c : Drawn().clips) {
+        SCOPED_TRACE(c.path);
+        OClip clip;
+        ASSERT_TRUE(clip.Load((Written() / "a" / c.path).string().c_str()));
+        // The clip's own frames, or its sub-clips, each with its table's frames.
+        std::vector<std::pair<const OBitmap*, const art::Entry*>> placed;
+        std::vector<art::Entry> plain;
+        if (c.tables.size() > 1) {
+            ASSERT_EQ(clip.GetSubClipCount(), static_cast<int>(c.tables.size()));
+            for (size_t s = 0; s < c.tables.size(); ++s) {
+                auto bms = Bitmaps(*clip.GetSubClip(static_cast<int>(s)));
+                ASSERT_EQ(bms.size(), c.tables[s].size());
+                for (size_t j = 0; j < bms.size(); ++j) placed.push_back({bms[j], &c.tables[s][j]});
+            }
+        } else {
+            const auto& table = c.tables.empty() ? plain : c.tables[0];
+            if (c.tables.empty())
+                for (size_t i = 0; i < c.frames.size(); ++i) plain.push_back({static_cast<int>(i), 0, 0, -1});
+            auto bms = Bitmaps(clip);
+            ASSERT_EQ(bms.size(), table.size());
+            for (size_t j = 0; j < bms.size(); ++j) placed.push_back({bms[j], &table[j]});
+        }
+        for (auto [bm, e] : placed) {
+            const Frame& f = c.frames[static_cast<size_t>(e->frame)];
+            ASSERT_EQ(bm->Width(), f.w);
+            ASSERT_EQ(bm->Height(), f.h);
+            if (e->key < -1) {
+                EXPECT_LT(bm->GetColorKey(), 0) << "no colour keyed";
+            } else {
+                EXPECT_EQ(bm->GetColorKey(), e->key == -1 ? static_cast<int>(f.rgb[0]) : e->key);
+            }
+            double diff = 0;
+            for (int y = 0; y < f.h; ++y)
+                for (int x = 0; x < f.w; ++x) {
+                    uint32_t want = f.rgb[static_cast<size_t>(y) * f.w + x], got = static_cast<uint32_t>(bm->GetPixel(x, y));
+                    if (!f.jpeg) {
+                        ASSERT_EQ(got, want) << x << "," << y;
+                    }
+                    for (int sh = 0; sh <= 16; sh += 8)
+                        diff += std::abs(static_cast<int>((got >> sh) & 255) - static_cast<int>((want >> sh) & 255));
+                }
+            EXPECT_LT(diff / (3.0 * f.w * f.h), 3.0) << "JPEG frames stay close to the drawing";
+            ASSERT_EQ(bm->GetMask() != nullptr, !f.mask.empty());
+            if (!f.mask.empty()) {
+                for (int y = 0; y < f.h; ++y)  // the store keeps rows bottom-up
+                    ASSERT_EQ(0, std::memcmp(bm->GetMask() + static_cast<size_t>(f.h - 1 - y) * f.w,
+                                             &f.mask[static_cast<size_t>(y) * f.w], static_cast<size_t>(f.w)));
+            }
+        }
+    }
+}
+
+TEST(Art, DecodedPicturesAvoidTheKeysTheProgramSets) {
+    // The splash is keyed with 0x004129 and the editor's background with
+    // 0x202d0c: no decoded pixel may have that colour.
+    struct K {
+        const char* path;
+        int key;
+    } keyed[] = {{"clp/i1.clp", static_cast<int>(art::kSplashKey)}, {"clp/gb3.clp", 0x202d0c}};
+    for (auto& k : keyed) {
+        OClip clip;
+        ASSERT_TRUE(clip.Load((Written() / "a" / k.path).string().c_str())) << k.path;
+        const OBitmap* bm = clip.GetFrameBitmap(0);
+        ASSERT_NE(bm, nullptr);
+        EXPECT_EQ(bm->Width(), k.path[4] == 'i' ? 400 : 800);
+        int hits = 0;
+        for (int y = 0; y < bm->Height(); ++y)
+            for (int x = 0; x < bm->Width(); ++x) hits += bm->GetPixel(x, y) == k.key;
+        EXPECT_EQ(hits, 0) << k.path;
+    }
 }
 
 TEST(Art, TileSetsHoldEveryFaceInOneSize) {

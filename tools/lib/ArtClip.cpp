@@ -77,4 +77,39 @@ std::vector<uint32_t> Composite(const Frame& f, uint32_t background) {
     return out;
 }
 
+clipfile::Clip ToClipFile(const Clip& c) {
+    clipfile::Clip out;
+    int width = 0;
+    bool jpeg = false;
+    for (const Frame& f : c.frames) {
+        clipfile::Frame cf;
+        cf.width = f.w;
+        cf.height = f.h;
+        cf.pixels = f.rgb;
+        cf.mask = f.mask;
+        cf.jpeg = f.jpeg;
+        cf.quality = f.quality;
+        out.frames.push_back(std::move(cf));
+        width += f.w;
+        jpeg = jpeg || f.jpeg;
+    }
+    for (const auto& t : c.tables) {
+        std::vector<clipfile::Entry> table;
+        for (const Entry& e : t) {
+            clipfile::Entry ce;
+            ce.frame = e.frame;
+            ce.placement.x = e.x;
+            ce.placement.y = e.y;
+            ce.placement.colorKey = e.key;
+            ce.placement.action = e.action;
+            ce.placement.p1 = e.p1;
+            ce.placement.p2 = e.p2;
+            table.push_back(ce);
+        }
+        out.subClips.push_back(std::move(table));
+    }
+    out.sharedSection = c.frames.size() > 1 && !jpeg && width <= 16384;
+    return out;
+}
+
 }  // namespace art

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/lib/ClipWriter.h"
 #include "tools/lib/Raster.h"
 
 namespace art {
@@ -15,7 +16,7 @@ namespace art {
 // so it also serves as the colour key for hit tests.
 constexpr uint32_t kKey = 0xFF00FF;
 // Colour-key value of a table entry that keys nothing.
-constexpr int kNoKey = -2;
+constexpr int kNoKey = clipfile::kNoKey;
 
 struct Frame {
     int w = 0, h = 0;
@@ -53,5 +54,9 @@ Frame OpaqueFrame(const raster::Image& img, uint32_t background, bool jpeg, int 
 
 // The frame as the engine would draw it over a background colour.
 std::vector<uint32_t> Composite(const Frame& f, uint32_t background);
+
+// The clip file's description of the clip. Clips of several small frames
+// keep them as strips of one shared section.
+clipfile::Clip ToClipFile(const Clip& c);
 
 }  // namespace art

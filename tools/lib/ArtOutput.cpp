@@ -54,30 +54,17 @@ struct Sheet {
 }  // namespace
 
 bool WriteClips(const std::vector<Clip>& clips, const std::string& gameDir) {
-    // Until the clip files can be written, each clip is previewed as one PNG
-    // strip of its frames (over the dialogs' grey) below preview/.
     std::atomic<bool> ok{true};
     ParallelFor(static_cast<int>(clips.size()), [&](int k) {
         const Clip& c = clips[static_cast<size_t>(k)];
-        int w = 0, h = 0;
-        for (auto& f : c.frames) {
-            w += f.w + (w ? 2 : 0);
-            h = std::max(h, f.h);
-        }
-        if (w == 0) return;
-        std::vector<uint32_t> px(static_cast<size_t>(w) * h, 0x696969);
-        int x = 0;
-        for (auto& f : c.frames) {
-            auto img = Composite(f, 0x696969);
-            for (int j = 0; j < f.h; ++j)
-                for (int i = 0; i < f.w; ++i) px[static_cast<size_t>(j) * w + x + i] = img[static_cast<size_t>(j) * f.w + i];
-            x += f.w + 2;
-        }
-        std::filesystem::path p = std::filesystem::path(gameDir) / "preview" / c.path;
-        p.replace_extension(".png");
+        std::filesystem::path p = std::filesystem::path(gameDir) / c.path;
         std::error_code ec;
         std::filesystem::create_directories(p.parent_path(), ec);
-        if (!plat::WritePng(p.string(), px.data(), w, h)) ok = false;
+        std::string why;
+        if (!clipfile::WriteClipFile(p.string(), ToClipFile(c), &why)) {
+            std::fprintf(stderr, "mkdata: %s: %s\n", c.path.c_str(), why.c_str());
+            ok = false;
+        }
     });
     return ok;
 }
