@@ -54,14 +54,14 @@ Frame OpaqueFrame(const raster::Image& img, uint32_t background, bool jpeg, int 
 }
 
 std::vector<uint32_t> Composite(const Frame& f, uint32_t background) {
+    return Composite(f, std::vector<uint32_t>(f.rgb.size(), background));
+}
+
+std::vector<uint32_t> Composite(const Frame& f, const std::vector<uint32_t>& below) {
     std::vector<uint32_t> out(f.rgb.size());
     for (size_t i = 0; i < out.size(); ++i) {
-        if (f.mask.empty()) {
-            out[i] = f.rgb[i];
-            continue;
-        }
-        int m = f.mask[i];
-        uint32_t s = f.rgb[i], d = background;
+        int m = f.mask.empty() ? 0 : f.mask[i];
+        uint32_t s = f.rgb[i], d = below[i];
         if (m >= 255) {
             out[i] = d;
             continue;
@@ -69,8 +69,7 @@ std::vector<uint32_t> Composite(const Frame& f, uint32_t background) {
         uint32_t r = 0;
         for (int sh = 0; sh <= 16; sh += 8) {
             int sc = (s >> sh) & 255, dc = (d >> sh) & 255;
-            int v = sc + ((dc - sc) * m) / 256;
-            r |= static_cast<uint32_t>(v) << sh;
+            r |= static_cast<uint32_t>(sc + ((dc - sc) * m) / 256) << sh;
         }
         out[i] = r;
     }

@@ -52,8 +52,10 @@ Frame MaskedFrame(const raster::Image& img);
 // A frame without mask, composited over a background colour.
 Frame OpaqueFrame(const raster::Image& img, uint32_t background, bool jpeg, int quality = 90);
 
-// The frame as the engine would draw it over a background colour.
+// The frame as the engine would draw it over a background colour, or over a
+// picture of its own size.
 std::vector<uint32_t> Composite(const Frame& f, uint32_t background);
+std::vector<uint32_t> Composite(const Frame& f, const std::vector<uint32_t>& below);
 
 // The clip file's description of the clip. Clips of several small frames
 // keep them as strips of one shared section.

@@ -48,19 +48,18 @@ void TopBand(Image& img, int h, uint32_t seed, Color wood = Rgb(0x40200F), Color
     img.Fill(Box(0, h - 1.0f, static_cast<float>(img.w), static_cast<float>(h), 0), line);
 }
 
-// Faint cloud scrolls, the only ornament of the backgrounds, kept to the corners.
-void CornerClouds(Image& img, Color c, float alpha, uint32_t seed) {
-    Rng rng(seed);
-    for (int corner = 0; corner < 4; ++corner) {
-        float cx = corner & 1 ? img.w - 70.f : 70.f, cy = corner & 2 ? img.h - 60.f : 110.f;
-        for (int i = 0; i < 3; ++i) {
-            float r = 22.f + i * 11.f;
-            float ox = cx + rng.Uniform(-25, 25), oy = cy + rng.Uniform(-18, 18);
-            Sdf spiral = Outline(Circle(ox, oy, r), 2.2f);
-            Sdf cut = Box(ox - r - 4, oy, ox + r + 4, oy + r + 4, 0);
-            img.Fill(Subtract(spiral, corner & 2 ? Moved(cut, 0, -r - 4) : cut), WithAlpha(c, alpha));
+// A faint inlaid double line around the field with small knots at the
+// corners: the only ornament of the backgrounds, away from the tiles.
+void Inlay(Image& img, float top, Color c, float alpha) {
+    float w = static_cast<float>(img.w), h = static_cast<float>(img.h);
+    float x0 = 12, y0 = top + 10, x1 = w - 12, y1 = h - 12;
+    img.Fill(Outline(Box(x0, y0, x1, y1, 6), 1.2f), WithAlpha(c, alpha));
+    img.Fill(Outline(Box(x0 + 5, y0 + 5, x1 - 5, y1 - 5, 4), 0.8f), WithAlpha(c, alpha * 0.7f));
+    for (float x : {x0, x1})
+        for (float y : {y0, y1}) {
+            Sdf knot = Polygon({{x, y - 7}, {x + 7, y}, {x, y + 7}, {x - 7, y}});
+            img.Fill(Subtract(knot, Grow(Polygon({{x, y - 3}, {x + 3, y}, {x, y + 3}, {x - 3, y}}), 0)), WithAlpha(c, alpha * 1.4f));
         }
-    }
 }
 
 Clip Jpeg(const std::string& path, const Image& img, int quality = 90) {
@@ -77,7 +76,7 @@ Clip Jpeg(const std::string& path, const Image& img, int quality = 90) {
 Image ClassicBackground() {
     Image img = Felt(800, 600, 201, Rgb(0x1F4C37), 1.0f);
     Vignette(img, 0.32f);
-    CornerClouds(img, Rgb(0x8FD0A8), 0.07f, 7);
+    Inlay(img, 42, Rgb(0xA8E0C0), 0.10f);
     TopBand(img, 42, 202);
     return img;
 }
@@ -85,7 +84,7 @@ Image ClassicBackground() {
 Image SilkBackground() {
     Image img = Silk(800, 600, 211, Rgb(0x17414A), 1.0f);
     Vignette(img, 0.32f);
-    CornerClouds(img, Rgb(0x9AD8E0), 0.07f, 8);
+    Inlay(img, 42, Rgb(0xB0E4EC), 0.10f);
     TopBand(img, 42, 212);
     return img;
 }
@@ -141,7 +140,6 @@ void GoldBorder(Image& img, float inset) {
 
 Image Splash() {
     Image img = Lacquer(400, 400, 241);
-    CornerClouds(img, Rgb(0xF0C060), 0.10f, 9);
     GoldBorder(img, 8);
     DrawTile(img, TileSet::Classic, 0, 2, 112, 268, -24);
     DrawTile(img, TileSet::Classic, 27, 2, 168, 252, -9);
@@ -155,7 +153,6 @@ Image Splash() {
 
 Image Farewell() {
     Image img = Lacquer(800, 600, 251);
-    CornerClouds(img, Rgb(0xF0C060), 0.10f, 10);
     GoldBorder(img, 12);
     Label(img, kSerifBold, "Auf Wiedersehen!", 64, 400, 120, GoldText(90, 150), Rgb(0x2A0C04), 2.5f, 0.6f);
     Label(img, kSansBold, "Danke f\xC3\xBCrs Spielen.", 30, 400, 190, Solid(Rgb(0xF6ECD0)), Rgb(0x2A0C04), 1.6f, 0.5f);
@@ -175,23 +172,33 @@ void Sentence(Image& img, const std::string& a, const std::string& b, float cx, 
     Label(img, kSansBold, b, 17, cx, y + 24, Solid(Rgb(0xF6ECD0)), Rgb(0x140A04), 1.4f, 0.5f);
 }
 
-// Two curved arrows going round: the shuffle.
-void ShuffleArrows(Image& img, float cx, float cy, float r) {
-    for (int k = 0; k < 2; ++k) {
-        float a0 = k * kPi + 0.35f, a1 = a0 + kPi - 0.7f;
-        Sdf ring = Outline(Circle(cx, cy, r), 6);
-        Sdf wedge = [=](float x, float y) {
-            float a = std::atan2(y - cy, x - cx);
-            float rel = std::fmod(a - a0 + 4 * kPi, 2 * kPi);
-            return rel <= a1 - a0 ? -1.f : 1.f;
-        };
-        Sdf arc = Intersect(ring, wedge);
-        float hx = cx + std::cos(a1) * r, hy = cy + std::sin(a1) * r;
-        float tx = -std::sin(a1), ty = std::cos(a1), nx = std::cos(a1), ny = std::sin(a1);
-        Sdf head = Polygon({{hx + tx * 14, hy + ty * 14}, {hx + nx * 11, hy + ny * 11}, {hx - nx * 11, hy - ny * 11}});
-        Sdf shape = Union(arc, head);
-        img.Fill(Grow(shape, 2), Rgb(0x2A0C04));
-        img.Fill(shape, GoldText(cy - r, cy + r));
+// An arrow along an ellipse from angle a0 to a1 (radians, growing clockwise
+// on the screen), light gold with a dark edge.
+void ArcArrow(Image& img, float cx, float cy, float rx, float ry, float a0, float a1, float width) {
+    const int n = 40;
+    std::vector<Point> pts;
+    for (int i = 0; i <= n; ++i) {
+        float a = a0 + (a1 - a0) * i / n;
+        pts.push_back({cx + std::cos(a) * rx, cy + std::sin(a) * ry});
+    }
+    // The head points along the tangent at the end.
+    Point e = pts.back(), b = pts[pts.size() - 3];
+    float tx = e.x - b.x, ty = e.y - b.y, len = std::sqrt(tx * tx + ty * ty);
+    tx /= len;
+    ty /= len;
+    float nx = -ty, ny = tx, hs = width * 2.4f;
+    std::vector<Point> head = {{e.x + tx * hs * 1.1f, e.y + ty * hs * 1.1f}, {e.x + nx * hs, e.y + ny * hs}, {e.x - nx * hs, e.y - ny * hs}};
+    Paint gold = GoldText(cy - ry, cy + ry);
+    for (int pass = 0; pass < 2; ++pass) {
+        float grow = pass == 0 ? 2.0f : 0.0f;
+        Paint p = pass == 0 ? Solid(Rgb(0x2A0C04)) : gold;
+        for (size_t i = 0; i + 1 < pts.size(); ++i) {
+            Point u = pts[i], v = pts[i + 1];
+            float r = width / 2 + grow;
+            img.FillRegion(Capsule(u.x, u.y, v.x, v.y, r), p, std::min(u.x, v.x) - r - 2, std::min(u.y, v.y) - r - 2,
+                           std::max(u.x, v.x) + r + 2, std::max(u.y, v.y) + r + 2);
+        }
+        img.FillRegion(Grow(Polygon(head), grow), p, e.x - hs * 2 - 4, e.y - hs * 2 - 4, e.x + hs * 2 + 4, e.y + hs * 2 + 4);
     }
 }
 
@@ -220,14 +227,15 @@ Image Explanation() {
     Sentence(img, "Die Buchstaben der Paare bilden", "englische W\xC3\xB6rter: Bonuspunkte!", 598, 236);
     // Arithmetic: a pair types an equation.
     const int sum[4] = {3, 10, 4, 14};
-    for (int i = 0; i < 4; ++i) DrawTile(img, TileSet::Arithmetic, sum[i], 2, 70 + i * 76.f, 420, -3 + i * 2.f);
-    Label(img, kSansBold, "7", 58, 352, 420, GoldText(395, 445), Rgb(0x2A0C04), 2.2f, 0.5f);
+    for (int i = 0; i < 4; ++i) DrawTile(img, TileSet::Arithmetic, sum[i], 2, 62 + i * 72.f, 420, -3 + i * 2.f);
+    Label(img, kSansBold, "7", 58, 356, 420, GoldText(395, 445), Rgb(0x2A0C04), 2.2f, 0.5f);
     Sentence(img, "Die Paare ergeben eine Rechnung:", "rechne sie aus, gib das Ergebnis ein.", 202, 492);
     // Shuffle: the tiles are mixed anew.
-    ShuffleArrows(img, 598, 424, 64);
-    DrawTile(img, TileSet::Classic, 27, 2, 560, 424, -12);
-    DrawTile(img, TileSet::Classic, 13, 2, 636, 424, 12);
-    Sentence(img, "Keine Z\xC3\xBCge mehr? Mische die Steine neu,", "aber nur ein paar Mal.", 598, 500);
+    DrawTile(img, TileSet::Classic, 27, 2, 566, 428, -10);
+    DrawTile(img, TileSet::Classic, 13, 2, 630, 428, 10);
+    ArcArrow(img, 598, 428, 118, 66, -kPi * 0.92f, -kPi * 0.18f, 6);
+    ArcArrow(img, 598, 428, 118, 66, kPi * 0.08f, kPi * 0.82f, 6);
+    Sentence(img, "Kein Paar mehr frei? Dann mische neu,", "aber nur ein paar Mal.", 598, 512);
     return img;
 }
 
