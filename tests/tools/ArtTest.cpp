@@ -17,10 +17,20 @@ namespace {
 using art::Clip;
 using art::Frame;
 
-struct AllClips {
-    std::vector<Clip> clips;
-    std::map<std::string, const Clip*> byPath;
-};
+// Each family is drawn once per test program, and only when a test needs it.
+enum Family { Tiles, Glyphs, Widgets, Pictures, kFamilies };
+
+const std::vector<Clip>& Drawn(Family f) {
+    static std::vector<Clip> drawn[kFamilies];
+    static bool done[kFamilies] = {};
+    if (!done[f]) {
+        static std::vector<Clip> (*const kDraw[kFamilies])() = {art::TileClips, art::GlyphClips, art::WidgetClips,
+                                                                art::PictureClips};
+        drawn[f] = kDraw[f]();
+        done[f] = true;
+    }
+    return drawn[f];
+}
 
 std::vector<Clip> DrawAll() {
     std::vector<Clip> all;
@@ -31,23 +41,28 @@ std::vector<Clip> DrawAll() {
     return all;
 }
 
-const AllClips& Drawn() {
-    static const AllClips* all = [] {
-        auto* a = new AllClips{DrawAll(), {}};
-        for (auto& c : a->clips) a->byPath[c.path] = &c;
-        return a;
-    }();
-    return *all;
+std::vector<const Clip*> AllDrawn() {
+    std::vector<const Clip*> out;
+    for (int f = 0; f < kFamilies; ++f)
+        for (auto& c : Drawn(static_cast<Family>(f))) out.push_back(&c);
+    return out;
+}
+
+Family FamilyOf(const std::string& path) {
+    for (const char* t : {"Game/", "ld.", "Lbw", "shadow", "mark", "smoke"})
+        if (path.find(t) != std::string::npos) return Tiles;
+    if (path.size() == 10 && path.compare(0, 5, "clp/a") == 0) return Glyphs;  // clp/aN.clp
+    for (const char* p : {"gb", "sk2", "i1", "bck", "bd.", "ba.", "bc.", "be.", "jp3"})
+        if (path.compare(4, std::strlen(p), p) == 0) return Pictures;
+    return Widgets;
 }
 
 const Clip& Get(const std::string& path) {
-    auto it = Drawn().byPath.find(path);
-    if (it == Drawn().byPath.end()) {
-        ADD_FAILURE() << "no clip " << path;
-        static const Clip empty;
-        return empty;
-    }
-    return *it->second;
+    for (auto& c : Drawn(FamilyOf(path)))
+        if (c.path == path) return c;
+    ADD_FAILURE() << "no clip " << path;
+    static const Clip empty;
+    return empty;
 }
 
 // The frame shown by sub-clip s (or frame s of a clip without sub-clips).
@@ -89,31 +104,35 @@ TEST(Art, EveryClipTheProgramLoadsIsDrawn) {
         for (auto& t : c.tables)
             for (auto& e : t) EXPECT_LT(e.frame, static_cast<int>(c.frames.size())) << p;
     }
-    EXPECT_EQ(Drawn().byPath.size(), Drawn().clips.size()) << "a clip is drawn twice";
-}
-
-TEST(Art, DrawingIsRepeatable) {
-    auto again = DrawAll();
-    ASSERT_EQ(again.size(), Drawn().clips.size());
-    for (size_t i = 0; i < again.size(); ++i) {
-        const Clip &a = Drawn().clips[i], &b = again[i];
-        ASSERT_EQ(a.path, b.path);
-        ASSERT_EQ(a.frames.size(), b.frames.size()) << a.path;
-        for (size_t j = 0; j < a.frames.size(); ++j) {
-            EXPECT_EQ(a.frames[j].rgb, b.frames[j].rgb) << a.path << " frame " << j;
-            EXPECT_EQ(a.frames[j].mask, b.frames[j].mask) << a.path << " frame " << j;
+    std::map<std::string, int> seen;
+    for (const Clip* c : AllDrawn()) ++seen[c->path];
+    EXPECT_EQ(seen.size(), AllDrawn().size()) << "a clip is drawn twice";
+    EXPECT_EQ(seen.size(), paths.size()) << "every clip drawn is one the program loads";
+    // Fully transparent pixels, and only they, carry the key colour that hit tests use.
+    for (const Clip* c : AllDrawn())
+        for (auto& f : c->frames) {
+            if (f.mask.empty()) continue;
+            for (size_t i = 0; i < f.rgb.size(); ++i)
+                ASSERT_EQ(f.mask[i] == 255, f.rgb[i] == art::kKey) << c->path << " pixel " << i;
         }
-    }
 }
 
 namespace fs = std::filesystem;
 
+std::vector<Clip> Flat() {
+    std::vector<Clip> out;
+    for (const Clip* c : AllDrawn()) out.push_back(*c);
+    return out;
+}
+
+fs::path TempFolder() { return fs::temp_directory_path() / ("tamarel_art_" + std::to_string(::getpid())); }
+
 // The clips written once into a temporary game folder.
 const fs::path& Written() {
     static const fs::path dir = [] {
-        fs::path d = fs::temp_directory_path() / ("tamarel_art_" + std::to_string(::getpid()));
+        fs::path d = TempFolder();
         fs::remove_all(d);
-        EXPECT_TRUE(art::WriteClips(Drawn().clips, (d / "a").string()));
+        EXPECT_TRUE(art::WriteClips(Flat(), (d / "a").string()));
         return d;
     }();
     return dir;
@@ -122,12 +141,13 @@ const fs::path& Written() {
 struct RemoveWritten : ::testing::Environment {
     void TearDown() override {
         std::error_code ec;
-        fs::remove_all(fs::temp_directory_path() / ("tamarel_art_" + std::to_string(::getpid())), ec);
+        fs::remove_all(TempFolder(), ec);
     }
 };
 const auto* kRemove = ::testing::AddGlobalTestEnvironment(new RemoveWritten);
 
-TEST(Art, WrittenFilesAreTheSameOnEveryRun) {
+TEST(Art, DrawingAndWritingAreRepeatable) {
+    // A second drawing, written into a second folder, gives the same bytes.
     fs::path base = Written();
     ASSERT_TRUE(art::WriteClips(DrawAll(), (base / "b").string()));
     size_t files = 0;
@@ -138,7 +158,7 @@ TEST(Art, WrittenFilesAreTheSameOnEveryRun) {
         EXPECT_EQ(ReadAll(e.path()), ReadAll(other)) << e.path();
         ++files;
     }
-    EXPECT_EQ(files, Drawn().clips.size());
+    EXPECT_EQ(files, AllDrawn().size());
 }
 
 // The bitmaps the loader places into a clip or its sub-clip, in order.
@@ -149,7 +169,8 @@ std::vector<const OBitmap*> Bitmaps(const OClip& clip) {
 }
 
 TEST(Art, WrittenFilesLoadAsDrawn) {
-    for (const Clip& c : Drawn().clips) {
+    for (const Clip* drawn : AllDrawn()) {
+        const Clip& c = *drawn;
         SCOPED_TRACE(c.path);
         OClip clip;
         ASSERT_TRUE(clip.Load((Written() / "a" / c.path).string().c_str()));
@@ -208,9 +229,10 @@ TEST(Art, DecodedPicturesAvoidTheKeysTheProgramSets) {
         const char* path;
         int key;
     } keyed[] = {{"clp/i1.clp", static_cast<int>(art::kSplashKey)}, {"clp/gb3.clp", 0x202d0c}};
+    ASSERT_TRUE(art::WriteClips(Drawn(Pictures), (TempFolder() / "p").string()));
     for (auto& k : keyed) {
         OClip clip;
-        ASSERT_TRUE(clip.Load((Written() / "a" / k.path).string().c_str())) << k.path;
+        ASSERT_TRUE(clip.Load((TempFolder() / "p" / k.path).string().c_str())) << k.path;
         const OBitmap* bm = clip.GetFrameBitmap(0);
         ASSERT_NE(bm, nullptr);
         EXPECT_EQ(bm->Width(), k.path[4] == 'i' ? 400 : 800);
@@ -282,18 +304,6 @@ TEST(Art, TileMasksFollowTheRoundedShape) {
         EXPECT_EQ(MaskAt(f, art::kTileW / 2, art::kTileH / 2), 0);
         EXPECT_EQ(MaskAt(f, 0, 0), 255);
     }
-}
-
-TEST(Art, MaskedFramesKeyTheirTransparentPixelsOnly) {
-    for (auto& c : Drawn().clips)
-        for (auto& f : c.frames) {
-            if (f.mask.empty()) continue;
-            for (size_t i = 0; i < f.rgb.size(); ++i) {
-                if (f.mask[i] == 255) EXPECT_EQ(f.rgb[i], art::kKey) << c.path;
-                else EXPECT_NE(f.rgb[i], art::kKey) << c.path;
-                if (::testing::Test::HasFailure()) return;
-            }
-        }
 }
 
 TEST(Art, GlyphFontsHaveEqualCellsAndUnclippedGlyphs) {

@@ -101,6 +101,12 @@ Image MenuBackground() {
     Image img = Panel(800, 600, 26, 231, Rgb(0x1B4A3E), true);
     // A soft glow in the middle, where the buttons stand.
     img.Fill(Blur(Rasterize(Ellipse(400, 300, 240, 200), 800, 600), 60), WithAlpha(Rgb(0x7FC8A0), 0.10f));
+    // A faint emblem behind the buttons: a double ring with the game's name.
+    Color mark = WithAlpha(Rgb(0xBFE8D0), 0.055f);
+    img.Fill(Outline(Circle(400, 300, 228), 3), mark);
+    img.Fill(Outline(Circle(400, 300, 216), 1.2f), mark);
+    Mask name = FitText(kCjkFont, 0, "\xE9\xBA\xBB\xE5\xB0\x87", 340, 170);  // 麻將
+    img.Fill(name, mark, 230, 215);
     return img;
 }
 
