@@ -62,7 +62,7 @@ void Inlay(Image& img, float top, Color c, float alpha) {
         }
 }
 
-Clip Jpeg(const std::string& path, const Image& img, int quality = 90) {
+Clip Jpeg(const std::string& path, const Image& img, int quality = 93) {
     Clip c;
     c.path = path;
     c.Add(OpaqueFrame(img, 0, true, quality));
