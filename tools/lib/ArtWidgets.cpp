@@ -196,6 +196,11 @@ Image BoxPicture(int w, int h, int shape, bool checked, bool pressed, bool hover
     img.Fill(well, Linear(0, 0, wellTop, 0, static_cast<float>(h * SS), face));
     img.Fill(Outline(Grow(well, -0.3f * SS), 0.6f * SS), WithAlpha(Rgb(0x3A1A08), 0.7f));
     if (label) {
+        // The chosen layer's box lights up.
+        if (checked) {
+            img.Fill(well, WithAlpha(Rgb(0xFFC840), 0.45f));
+            img.Fill(Outline(Grow(well, -0.9f * SS), 1.1f * SS), Rgb(0xE8A020));
+        }
         img.Fill(*label, checked ? Rgb(0x7A1A10) : Rgb(0x6A5A48));
     } else if (checked) {
         float cx = w * SS / 2.f, cy = h * SS / 2.f;
@@ -359,7 +364,10 @@ std::vector<Clip> WidgetClips() {
     // The editor's layer boxes, numbered, in the layer's colour.
     for (int i = 1; i <= kLayerCount; ++i)
         jobs.push_back(one([i] {
-            Mask label = FitText(kSansBold, 0, std::to_string(i), 30 * SS, 15 * SS);
+            // The number, centred in the box.
+            Mask digit = FitText(kSansBold, 0, std::to_string(i), 16 * SS, 15 * SS), label(30 * SS, 30 * SS);
+            for (int y = 0; y < digit.h; ++y)
+                for (int x = 0; x < digit.w; ++x) label.Ref(x + 7 * SS, y + 15 * SS / 2) = digit.At(x, y);
             return BoxClip("clp/bs/" + std::to_string(i) + ".clp", 30, 30, 0, LayerTint(i - 1), &label);
         }));
     // The volume sliders.
