@@ -14,6 +14,7 @@ namespace {
 constexpr int kPad = 6;
 constexpr int kLabel = 14;
 constexpr int kMaxWidth = 1600;
+constexpr int kPageHeight = 4000;
 
 struct Cell {
     const OBitmap* frame;
@@ -31,15 +32,15 @@ void Checker(OBitmap& b, int x0, int y0, int w, int h) {
             b.SetPixel(x, y, (((x - x0) / 6 + (y - y0) / 6) & 1) ? 0xB8B8B8 : 0xE8E8E8);
 }
 
-void AddFrames(std::vector<Row>& rows, const std::string& title, const OClip* clip) {
-    Row row{title, {}};
+// The frames of a clip, or of one of its sub-clips (prefix "s:").
+void AddFrames(Row& row, const std::string& prefix, const OClip* clip) {
     for (int i = 0; i < static_cast<int>(clip->Frames().size()); ++i) {
         const OBitmap* f = clip->Frames()[i];
-        char label[64];
-        std::snprintf(label, sizeof label, "%d %dx%d%s", i, f->Width(), f->Height(), f->GetMask() ? " m" : "");
+        char label[80];
+        std::snprintf(label, sizeof label, "%s%d %dx%d%s", prefix.c_str(), i, f->Width(), f->Height(),
+                      f->GetMask() ? " m" : "");
         row.cells.push_back({f, label});
     }
-    rows.push_back(row);
 }
 
 }  // namespace
@@ -61,13 +62,16 @@ int main(int argc, char** argv) {
             ++failed;
             continue;
         }
+        Row row{argv[a], {}};
         if (clip->HasSubClips()) {
+            row.title += "  " + std::to_string(clip->GetSubClipCount()) + " sub-clips (sub-clip:frame)";
             for (int s = 0; s < clip->GetSubClipCount(); ++s)
-                AddFrames(rows, std::string(argv[a]) + "  sub-clip " + std::to_string(s), clip->GetSubClip(s));
+                AddFrames(row, std::to_string(s) + ":", clip->GetSubClip(s));
         } else {
-            AddFrames(rows, std::string(argv[a]) + "  " + std::to_string(clip->Frames().size()) + " frames",
-                      clip);
+            row.title += "  " + std::to_string(clip->Frames().size()) + " frames";
+            AddFrames(row, "", clip);
         }
+        rows.push_back(row);
     }
     // Lay the rows out, wrapping long ones.
     struct Placed {
@@ -95,21 +99,33 @@ int main(int argc, char** argv) {
         }
         y += rowH + kLabel + 2 * kPad;
     }
-    OBitmap sheet;
-    if (!sheet.Create(std::min(sheetW, kMaxWidth + 200), std::max(y, 20), 0x404848)) return 1;
-    TheFont = OFont(0xF0F0F0, 0x404848, 0, 8, "Arial");
-    for (auto& [t, ty] : titles) sheet.TextOut(t.c_str(), kPad, ty + 1);
-    TheFont = OFont(0xD0D0D0, 0x404848, 0, 7, "Arial");
-    for (const Placed& p : placed) {
-        const OBitmap* f = p.cell->frame;
-        Checker(sheet, p.x, p.y, f->Width(), f->Height());
-        sheet.Draw(f, p.x, p.y);
-        sheet.TextOut(p.cell->label.c_str(), p.x, p.y + f->Height() + 2);
+    // Drawn in pages of at most kPageHeight rows of pixels: out.png, out-2.png, ...
+    const int width = std::min(sheetW, kMaxWidth + 200);
+    bool ok = true;
+    int page = 0;
+    for (int top = 0; top < y; top += kPageHeight, ++page) {
+        OBitmap sheet;
+        if (!sheet.Create(width, std::min(kPageHeight, y - top) + kPad, 0x404848)) return 1;
+        TheFont = OFont(0xF0F0F0, 0x404848, 0, 8, "Arial");
+        for (auto& [t, ty] : titles) sheet.TextOut(t.c_str(), kPad, ty - top + 1);
+        TheFont = OFont(0xD0D0D0, 0x404848, 0, 7, "Arial");
+        for (const Placed& p : placed) {
+            const OBitmap* f = p.cell->frame;
+            Checker(sheet, p.x, p.y - top, f->Width(), f->Height());
+            sheet.Draw(f, p.x, p.y - top);
+            sheet.TextOut(p.cell->label.c_str(), p.x, p.y - top + f->Height() + 2);
+        }
+        std::vector<uint32_t> rgb(size_t(sheet.Width()) * sheet.Height());
+        for (int yy = 0; yy < sheet.Height(); ++yy)
+            for (int xx = 0; xx < sheet.Width(); ++xx)
+                rgb[size_t(yy) * sheet.Width() + xx] = uint32_t(sheet.GetPixel(xx, yy));
+        std::string out = argv[1];
+        if (page > 0) {
+            size_t dot = out.rfind(".png");
+            out = out.substr(0, dot) + "-" + std::to_string(page + 1) + (dot == std::string::npos ? "" : ".png");
+        }
+        ok = plat::WritePng(out, rgb.data(), sheet.Width(), sheet.Height()) && ok;
     }
-    std::vector<uint32_t> rgb(size_t(sheet.Width()) * sheet.Height());
-    for (int yy = 0; yy < sheet.Height(); ++yy)
-        for (int xx = 0; xx < sheet.Width(); ++xx) rgb[size_t(yy) * sheet.Width() + xx] = uint32_t(sheet.GetPixel(xx, yy));
-    bool ok = plat::WritePng(argv[1], rgb.data(), sheet.Width(), sheet.Height());
     for (OClip* c : clips) delete c;
     if (!ok) {
         std::fprintf(stderr, "clipview: cannot write %s\n", argv[1]);
