@@ -5,6 +5,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:?usage: fuzz/smoke.sh <build-dir> [seconds]}"
+mkdir -p "$build" && build="$(cd "$build" && pwd)"
 seconds="${2:-20}"
 fail() { echo "fuzz smoke: $*" >&2; exit 1; }
 
