@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/OClip.h"
 #include "engine/OUtil.h"
-
-class OClip;
 
 class CMahJongCfg {
 public:
@@ -71,8 +70,17 @@ public:
     int m_d_demo = 3;
     bool m_kind = true;
 
+    // Shared clips, templates that screens and games copy and never add to
+    // a screen themselves; empty until loaded.
+    OClip m_shadow_clip;  // "clp/shadow.clp", the tiles' drop shadow
+    OClip m_mark_clip;    // "clp/mark.clp", the hover marker every board clones
     int m_shadow_dx = -4, m_shadow_dy = -4;
     bool m_shadow_on = true;
+    OClip m_btn_left, m_btn_right, m_btn_piece;        // "clp/lv.clp", "clp/rv.clp", "clp/eb.clp"
+    OClip m_title_left, m_title_right, m_title_piece;  // "clp/blv.clp", "clp/brv.clp", "clp/beb.clp"
+    OClip m_math_background, m_shuf_background, m_word_background, m_game_background;
+    OClip m_question_background;  // "clp/sqw.clp"
+    OClip m_bonus_clip;           // "clp/v.clp"
 };
 
 // The settings every screen places its widgets from; set by the game screen.
