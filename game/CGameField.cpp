@@ -169,9 +169,12 @@ void CGameField::Update(int elapsedMs) {
     UpdateHover();
     if (!m_gameOver) {
         m_countdown = std::max(0, m_countdown - elapsedMs);
+        // With hints off no hint comes by itself; a forced one (delay 0 before
+        // this update) still shows. A delay that runs out in this very update
+        // is not a forced one.
+        const int delayBefore = m_hintDelay;
         HintTimer(elapsedMs);
-        // With hints off no hint comes by itself; a forced one still shows.
-        if (!TheHintsOn && m_hintDelay != 0) m_hintDelay = m_cfg ? m_cfg->m_hint : 0;
+        if (!TheHintsOn && delayBefore != 0) m_hintDelay = m_cfg ? m_cfg->m_hint : 0;
     }
 }
 
