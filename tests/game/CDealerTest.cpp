@@ -296,7 +296,9 @@ TEST_F(DealerTest, ArithmeticDealSpellsTheCutEquations) {
     EXPECT_EQ(text.substr(m[0].length(), std::to_string(v).size()), std::to_string(v)) << text;
     EXPECT_LT(a, 100);
     EXPECT_LT(b, 100);
-    if (op == '/') EXPECT_EQ(a % b, 0);
+    if (op == '/') {
+        EXPECT_EQ(a % b, 0);
+    }
     EXPECT_EQ(layers.Grids(), layout.layers);
 }
 

@@ -169,7 +169,9 @@ TEST_F(DieTest, SlideGoesAwayFromTheBlockedSideIn21Steps) {
         EXPECT_EQ(steps + 1, 21) << c.what;
         const double moved = d->GetPicture()->x - x0;
         EXPECT_DOUBLE_EQ(std::fabs(moved), 42.0) << c.what;
-        if (c.direction != 0) EXPECT_EQ(moved > 0 ? 1 : -1, c.direction) << c.what;
+        if (c.direction != 0) {
+            EXPECT_EQ(moved > 0 ? 1 : -1, c.direction) << c.what;
+        }
         EXPECT_EQ(d->GetBody()->level, 255);
         EXPECT_LE(d->GetPicture()->level, 255);
 
