@@ -1,0 +1,86 @@
+// The classic deal of the traditional layout (144 tiles, bottom up), and the
+// end test on the full board it makes. Tiles get real pictures but no screen.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "engine/OBitmap.h"
+#include "engine/OClip.h"
+#include "game/CAGame.h"
+#include "game/CDealer.h"
+#include "game/CDie.h"
+#include "game/CFieldLayer.h"
+#include "game/CGameField.h"
+#include "game/CMahJongCfg.h"
+#include "game/SLayout.h"
+
+namespace {
+
+const std::string kLayout = std::string(TAMAREL_GAME_DIR) + "/data/mj/001.mj";
+
+OClip* Frames(int n, int w, int h) {
+    auto* c = new OClip();
+    for (int i = 0; i < n; ++i) {
+        auto* b = new OBitmap(w, h);
+        b->SetPixel(0, 0, 0x102030 + i);
+        c->AddFrame(b);
+    }
+    return c;
+}
+
+struct Setup {
+    CMahJongCfg cfg;
+    std::unique_ptr<OClip> tiles{Frames(42, 44, 56)};
+    std::unique_ptr<OClip> pictures{Frames(8, 44, 56)};
+    SLayout layout;
+    bool ok = false;
+    Setup() {
+        cfg.m_field_width = 16;
+        cfg.m_field_height = 8;
+        cfg.m_layers_count = 6;
+        cfg.m_delta_x = cfg.m_delta_y = 4;
+        cfg.layer_dpos_z = -1;
+        cfg.m_game_skins = {tiles.get()};
+        cfg.m_layer_pictures = pictures.get();
+        ok = layout.Read(kLayout, SLayoutLimits::FromCfg(cfg, 8)) == ELayoutRead::Ok;
+    }
+};
+
+void BM_DealClassic(benchmark::State& state) {
+    Setup s;
+    if (!s.ok) {
+        state.SkipWithError("layout 001 not found");
+        return;
+    }
+    std::vector<CFieldLayer*> layers;
+    for (const CCellGrid& g : s.layout.layers)
+        layers.push_back(new CFieldLayer(layers.empty() ? nullptr : layers.back(), g, &s.cfg,
+                                         s.pictures.get()));
+    std::vector<NMahJong::CDie*> board;
+    NMahJong::CDealer dealer(&layers, &s.cfg, nullptr, nullptr, NMahJong::TileClassic);
+    for (auto _ : state) {
+        bool dealt = dealer.DealClassic(144, board);
+        benchmark::DoNotOptimize(dealt);
+    }
+    for (NMahJong::CDie* d : board) delete d;
+    for (auto it = layers.rbegin(); it != layers.rend(); ++it) delete *it;
+}
+BENCHMARK(BM_DealClassic)->Unit(benchmark::kMicrosecond);
+
+void BM_NoMovesLeftFullBoard(benchmark::State& state) {
+    Setup s;
+    int score = 0;
+    NMahJong::CGameField board(&s.cfg, nullptr, kLayout, &score);
+    board.StartNewGame();
+    if (board.GetDieCount() != 144) {
+        state.SkipWithError("layout 001 could not be dealt");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(board.NoMovesLeft());
+    TheGameCfg = nullptr;
+}
+BENCHMARK(BM_NoMovesLeftFullBoard)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,323 @@
+// The dealer: the bag, the face draws, the free pair search, the classic,
+// check, random and arithmetic deals and the reshuffle.
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <map>
+#include <regex>
+
+#include "engine/OUtil.h"
+#include "game/CDealer.h"
+#include "game/SLayout.h"
+#include "support/GameFixtures.h"
+#include "support/GridText.h"
+
+using namespace NMahJong;
+using gamefix::GameTest;
+
+namespace {
+
+// Layers made from grids, bottom first, placed as a board places them.
+struct Layers {
+    std::vector<CFieldLayer*> v;
+    Layers(CMahJongCfg& cfg, const std::vector<CCellGrid>& grids) {
+        for (std::size_t l = 0; l < grids.size(); ++l) {
+            v.push_back(new CFieldLayer(v.empty() ? nullptr : v.back(), grids[l], &cfg));
+            OPoint3 o = LayerOrigin(cfg, static_cast<int>(l));
+            v.back()->SetOrigin(o.x, o.y, o.z);
+        }
+    }
+    ~Layers() {
+        for (auto it = v.rbegin(); it != v.rend(); ++it) delete *it;
+    }
+    std::vector<CCellGrid> Grids() const {
+        std::vector<CCellGrid> g;
+        for (const CFieldLayer* l : v) g.push_back(l->Cells());
+        return g;
+    }
+};
+
+struct Tiles {
+    std::vector<CDie*> v;
+    ~Tiles() { Clear(); }
+    void Clear() {
+        for (CDie* d : v) delete d;
+        v.clear();
+    }
+};
+
+SLayout Shipped(int n) {
+    SLayout l;
+    EXPECT_EQ(l.Read(gamefix::ShippedLayout(n), {32, 16, 6}), ELayoutRead::Ok);
+    return l;
+}
+
+struct Record {
+    int layer, x, y, face;
+    bool operator==(const Record& o) const = default;
+};
+
+std::vector<Record> Records(const Layers& layers, const std::vector<CDie*>& tiles) {
+    std::vector<Record> r;
+    for (const CDie* d : tiles) {
+        int l = static_cast<int>(std::find(layers.v.begin(), layers.v.end(), d->GetLayer()) -
+                                 layers.v.begin());
+        r.push_back({l, d->GetX(), d->GetY(), d->GetFace()});
+    }
+    return r;
+}
+
+class DealerTest : public GameTest {};
+
+}  // namespace
+
+TEST_F(DealerTest, BagHoldsFourOfEachFaceAndOneOfEachBonus) {
+    CDealer dealer(nullptr, &cfg, screen, nullptr, TileClassic);
+    ASSERT_EQ(dealer.Bag().size(), 144u);
+    std::map<int, int> count;
+    for (int f : dealer.Bag()) ++count[f];
+    for (int f = 0; f < 34; ++f) EXPECT_EQ(count[f], 4) << f;
+    for (int f = 34; f < 42; ++f) EXPECT_EQ(count[f], 1) << f;
+    EXPECT_EQ(count.size(), 42u);
+}
+
+TEST_F(DealerTest, NextFaceTakesPairsAndLoneBonusFaces) {
+    CDealer dealer(nullptr, &cfg, screen, nullptr, TileClassic);
+    dealer.Bag() = {36};
+    EXPECT_EQ(dealer.NextFace(), 36);
+    EXPECT_TRUE(dealer.Bag().empty());
+    EXPECT_EQ(dealer.NextFace(), 0);
+    dealer.Bag() = {7, 3, 7};
+    int f = dealer.NextFace();
+    EXPECT_EQ(dealer.Bag().size(), f == 7 ? 1u : 2u);
+
+    // A whole bag: every call a pair or a lone bonus face.
+    dealer.FillBag();
+    int calls = 0;
+    while (!dealer.Bag().empty()) {
+        std::size_t before = dealer.Bag().size();
+        int face = dealer.NextFace();
+        EXPECT_EQ(before - dealer.Bag().size(), face >= 34 ? 1u : 2u);
+        ++calls;
+    }
+    EXPECT_EQ(calls, 68 + 8);
+}
+
+TEST_F(DealerTest, LetterAndSymbolDrawsStayWithinTheirFaces) {
+    CDealer letters(nullptr, &cfg, screen, nullptr, TileWord);
+    std::map<int, int> count;
+    for (int i = 0; i < 20000; ++i) ++count[letters.NextFace()];
+    EXPECT_GE(count.begin()->first, 0);
+    EXPECT_LE(count.rbegin()->first, 25);
+    EXPECT_EQ(count.size(), 26u);
+    for (const auto& [face, n] : count) EXPECT_LE(n, count[4]) << face;  // E is the most frequent
+
+    OClip symbols;
+    testclips::AddSolidFrames(&symbols, 15, 4, 4, [](int f) { return f; });
+    cfg.m_math_skins = {&symbols};
+    CDealer math(nullptr, &cfg, screen, nullptr, TileMath);
+    for (int i = 0; i < 500; ++i) {
+        int f = math.NextFace();
+        EXPECT_GE(f, 0);
+        EXPECT_LT(f, 14);
+    }
+    cfg.m_math_skins.clear();
+    EXPECT_EQ(math.NextFace(), 0);
+    EXPECT_EQ(CDealer(nullptr, &cfg, screen, nullptr, 9).NextFace(), 0);
+    EXPECT_EQ(CDealer(nullptr, &cfg, screen, nullptr, 9).CreateDie(1, 0, 0, nullptr, screen, nullptr),
+              nullptr);
+}
+
+TEST_F(DealerTest, FindFreePairAnswersMinusOneWithoutSlotsAndMinusTwoWithOne) {
+    struct Case {
+        const char* what;
+        std::vector<std::vector<std::string>> layers;
+        int firstX;
+    };
+    const std::vector<Case> cases = {
+        {"no slot", {{"0000", "0000"}}, -1},
+        {"one slot", {{"1100", "1100"}}, -2},
+        {"a slot over an empty cell below", {{"1100", "1100"}, {"0110", "0110"}}, -2},
+        {"only the upper slot, its cells below undealt", {{"0000", "0000"}, {"1100", "1100"}}, -1},
+        {"two slots", {{"1111", "1111"}}, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<CCellGrid> grids;
+        for (const auto& rows : c.layers) grids.push_back(GridFromRows(rows));
+        Layers layers(cfg, grids);
+        CDealer dealer(&layers.v, &cfg, screen, nullptr, TileClassic);
+        auto pair = dealer.FindFreePair();
+        if (c.firstX < 0) {
+            EXPECT_EQ(pair.first.x, c.firstX) << c.what;
+        } else {
+            EXPECT_GE(pair.first.x, 0) << c.what;
+            EXPECT_NE(pair.first, pair.second) << c.what;
+        }
+    }
+}
+
+TEST(Dealer, RemoveDuplicatePositionsKeepsTheFirstOfEach) {
+    std::vector<SCellPos> p = {{1, 2, 0}, {3, 4, 1}, {1, 2, 0}, {1, 2, 1}, {3, 4, 1}};
+    CDealer::RemoveDuplicatePositions(p);
+    EXPECT_EQ(p, (std::vector<SCellPos>{{1, 2, 0}, {3, 4, 1}, {1, 2, 1}}));
+}
+
+TEST_F(DealerTest, ClassicDealFillsTheLayoutBottomUpInMatchingPairs) {
+    SLayout layout = Shipped(1);
+    Layers layers(cfg, layout.layers);
+    CDealer dealer(&layers.v, &cfg, screen, nullptr, TileClassic);
+    Tiles tiles;
+    ASSERT_TRUE(dealer.DealClassic(144, tiles.v));
+    ASSERT_EQ(tiles.v.size(), 144u);
+    EXPECT_EQ(layers.Grids(), layout.layers);  // every slot '1' again
+
+    std::vector<CCellGrid> taken(layout.layers.size(), CCellGrid(32, 16));
+    for (CCellGrid& g : taken) g.Fill(0);
+    std::map<int, int> faces;
+    for (std::size_t i = 0; i < tiles.v.size(); i += 2) {
+        EXPECT_EQ(tiles.v[i]->GetFace(), tiles.v[i + 1]->GetFace());
+        faces[tiles.v[i]->GetFace()] += 2;
+    }
+    for (const Record& r : Records(layers, tiles.v))
+        for (int x = r.x; x <= r.x + 1; ++x)
+            for (int y = r.y; y <= r.y + 1; ++y) {
+                EXPECT_EQ(layout.layers[r.layer].At(x, y), CELL_TILE);
+                EXPECT_EQ(taken[r.layer].At(x, y)++, 0);
+            }
+    for (const auto& [face, n] : faces) EXPECT_LE(n, face < 34 ? 4 : 2) << face;
+}
+
+TEST_F(DealerTest, TwoDealsWithinOneSecondAreEqual) {
+    SLayout layout = Shipped(1);
+    Layers layers(cfg, layout.layers);
+    CDealer dealer(&layers.v, &cfg, screen, nullptr, TileClassic);
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        Tiles a, b;
+        std::time_t t0 = std::time(nullptr);
+        ASSERT_TRUE(dealer.DealClassic(144, a.v));
+        std::vector<Record> first = Records(layers, a.v);
+        Random(7);  // draws in between do not matter: the deal reseeds
+        ASSERT_TRUE(dealer.DealClassic(144, b.v));
+        std::vector<Record> second = Records(layers, b.v);
+        if (std::time(nullptr) != t0) continue;  // the second changed meanwhile
+        EXPECT_EQ(first, second);
+        return;
+    }
+    FAIL() << "the clock's second changed during every attempt";
+}
+
+TEST_F(DealerTest, DealThatCannotFillAnswersFalseAndEnds) {
+    struct Case {
+        const char* what;
+        std::vector<std::vector<std::string>> layers;
+        int count;
+    };
+    const std::vector<Case> cases = {
+        {"a lone slot: every attempt restarts", {{"1100", "1100"}}, 2},
+        {"a count above the slots", {{"111111", "111111"}}, 4},
+        {"a slot half over an empty cell", {{"111100", "111100"}, {"011000", "011000"}}, 4},
+    };
+    for (const Case& c : cases) {
+        std::vector<CCellGrid> grids;
+        for (const auto& rows : c.layers) grids.push_back(GridFromRows(rows));
+        Layers layers(cfg, grids);
+        CDealer dealer(&layers.v, &cfg, screen, nullptr, TileClassic);
+        Tiles tiles;
+        EXPECT_FALSE(dealer.DealClassic(c.count, tiles.v)) << c.what;
+        EXPECT_EQ(layers.Grids(), grids) << c.what;
+        EXPECT_FALSE(dealer.DealForCheck(c.count)) << c.what;
+    }
+}
+
+TEST_F(DealerTest, CheckDealLeavesNoTilesAndEverySlotOpen) {
+    SLayout layout = Shipped(2);
+    Layers layers(cfg, layout.layers);
+    CDealer dealer(&layers.v, &cfg, screen, nullptr, TileClassic);
+    std::size_t clips = screen->Clips().size();
+    EXPECT_TRUE(dealer.DealForCheck(144));
+    EXPECT_FALSE(dealer.DealForCheck(142));
+    EXPECT_EQ(screen->Clips().size(), clips);
+    EXPECT_EQ(layers.Grids(), layout.layers);
+}
+
+TEST_F(DealerTest, ReshuffleMovesPlacesAndNeedsTwoTiles) {
+    Layers layers(cfg, {GridFromRows({"111111", "111111"})});
+    CDealer dealer(&layers.v, &cfg, screen, nullptr, TileClassic);
+    Tiles tiles;
+    tiles.v.push_back(new CGameDie(3, 0, 0, layers.v[0], screen, nullptr));
+    EXPECT_TRUE(dealer.DealOrReshuffle(tiles.v));  // one tile: nothing to swap with
+    EXPECT_EQ(tiles.v[0]->GetX(), 0);
+
+    tiles.v.push_back(new CGameDie(4, 4, 0, layers.v[0], screen, nullptr));
+    std::map<int, int> seen;
+    for (int i = 0; i < 40; ++i) {
+        EXPECT_TRUE(dealer.DealOrReshuffle(tiles.v));
+        int x0 = tiles.v[0]->GetX(), x1 = tiles.v[1]->GetX();
+        EXPECT_TRUE((x0 == 0 && x1 == 4) || (x0 == 4 && x1 == 0));
+        ++seen[x0];
+        EXPECT_DOUBLE_EQ(tiles.v[0]->GetPicture()->x, layers.v[0]->CellToScreen(x0, 0).x);
+        EXPECT_EQ(tiles.v[0]->GetFace(), 3);
+    }
+    EXPECT_EQ(seen.size(), 1u);  // two swaps of two tiles: back where they were
+}
+
+TEST_F(DealerTest, RandomDealLeavesAnOddSlotEmpty) {
+    Layers layers(cfg, {GridFromRows({"111111", "111111"})});
+    CDealer dealer(&layers.v, &cfg, screen, nullptr, TileClassic);
+    Tiles tiles;
+    EXPECT_TRUE(dealer.DealOrReshuffle(tiles.v));
+    ASSERT_EQ(tiles.v.size(), 2u);
+    EXPECT_EQ(tiles.v[0]->GetFace(), tiles.v[1]->GetFace());
+    EXPECT_EQ(layers.Grids()[0], GridFromRows({"111111", "111111"}));
+}
+
+TEST_F(DealerTest, ArithmeticDealSpellsTheCutEquations) {
+    SLayout layout = Shipped(1);
+    Layers layers(cfg, layout.layers);
+    CDealer dealer(&layers.v, &cfg, screen, nullptr, TileClassic);
+    Tiles tiles;
+    ASSERT_TRUE(dealer.DealArithmetic(144, tiles.v));
+    ASSERT_EQ(tiles.v.size(), 144u);
+    const std::string& s = dealer.Symbols();
+    ASSERT_EQ(s.size(), 144u);
+    EXPECT_EQ(s.substr(0, 72), s.substr(72));
+    // The pairs take the symbols from the second on, the first last.
+    for (std::size_t k = 0; k < 72; ++k) {
+        EXPECT_EQ(tiles.v[2 * k]->GetFace(), tiles.v[2 * k + 1]->GetFace());
+        EXPECT_EQ(tiles.v[2 * k]->GetFace(), CDealer::SymbolFace(s[k + 1])) << k;
+    }
+    // The first equation is whole and right.
+    std::smatch m;
+    std::string text = s.substr(0, 72);
+    ASSERT_TRUE(std::regex_search(text, m, std::regex("^(\\d+)([-+*/])(\\d+)=")));
+    int a = std::stoi(m[1]), b = std::stoi(m[3]);
+    char op = m[2].str()[0];
+    int v = op == '+' ? a + b : op == '-' ? a - b : op == '*' ? a * b : a / b;
+    EXPECT_EQ(text.substr(m[0].length(), std::to_string(v).size()), std::to_string(v)) << text;
+    EXPECT_LT(a, 100);
+    EXPECT_LT(b, 100);
+    if (op == '/') {
+        EXPECT_EQ(a % b, 0);
+    }
+    EXPECT_EQ(layers.Grids(), layout.layers);
+}
+
+TEST_F(DealerTest, ArithmeticDealStopsAtTheEndOfItsSymbols) {
+    SLayout layout = Shipped(1);
+    Layers layers(cfg, layout.layers);
+    CDealer dealer(&layers.v, &cfg, screen, nullptr, TileClassic);
+    // More slots than symbols: the deal stops where the doubled text ends.
+    const std::pair<int, std::size_t> cases[] = {{0, 0}, {1, 0}, {2, 2}, {3, 2}, {5, 6}, {10, 18}};
+    for (const auto& [count, expected] : cases) {
+        Tiles tiles;
+        EXPECT_TRUE(dealer.DealArithmetic(count, tiles.v));
+        EXPECT_EQ(tiles.v.size(), expected) << count;
+        EXPECT_EQ(dealer.Symbols().size(), static_cast<std::size_t>(count / 2 * 2)) << count;
+    }
+}
+
+TEST(Dealer, SymbolFaces) {
+    const std::string symbols = "0123456789+-*/=";
+    for (std::size_t i = 0; i < symbols.size(); ++i)
+        EXPECT_EQ(CDealer::SymbolFace(symbols[i]), static_cast<int>(i));
+}
