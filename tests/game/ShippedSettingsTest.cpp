@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/OClip.h"
 #include "engine/OKeyedFile.h"
 #include "engine/OKeys.h"
 #include "engine/OPropertyFile.h"
@@ -363,4 +364,40 @@ TEST(ShippedSettings, WindowsFitTheScreen) {
     // The chooser's preview (280 x 210 at 110, 35) and its buttons fit inside.
     EXPECT_GE(c.m_select_mj_w, 110 + 280 + 30 + kArrowW);
     EXPECT_GE(c.m_select_mj_h, 35 + 210 + 10 + kBubbleH);
+}
+
+TEST(ShippedSettings, TheChecksUseTheSizesOfTheShippedPictures) {
+    struct Picture {
+        const char* path;
+        int w, h;
+    };
+    const Picture pictures[] = {
+        {"clp/Game/sk0.clp", kTileW, kTileH}, {"clp/ld.clp", kTileW, kTileH},
+        {"clp/lv.clp", kCapW, kBubbleH},      {"clp/eb.clp", kPieceW, kBubbleH},
+        {"clp/blv.clp", kTitleCapW, kTitleH}, {"clp/beb.clp", kTitlePieceW, kTitleH},
+        {"clp/a2.clp", kGlyphW, kGlyphH},     {"clp/a3.clp", kSmallGlyphW, kSmallGlyphH},
+        {"clp/but3.clp", kBoxW, kBoxW},       {"clp/but7.clp", kBoxW, kBoxW},
+        {"clp/bs/1.clp", kBoxW, kBoxW},       {"clp/bs/n.clp", kArrowW, kArrowW},
+        {"clp/cl.clp", kGlyphW, 22},          {"clp/jp1.clp", 497, 300},
+        {"clp/sqw.clp", 760, 380},
+    };
+    for (const Picture& p : pictures) {
+        OClip clip;
+        if (!clip.Load((kGame + "/" + p.path).c_str())) {
+            ADD_FAILURE() << p.path << " cannot be read";
+            continue;
+        }
+        EXPECT_EQ(clip.width, p.w) << p.path;
+        EXPECT_EQ(clip.height, p.h) << p.path;
+    }
+    // The layer pictures provide every layer of the settings.
+    OClip ld;
+    ASSERT_TRUE(ld.Load((kGame + "/clp/ld.clp").c_str()));
+    EXPECT_GE(ld.GetFrameCount(), Shipped().m_layers_count);
+    // The question box and the layout chooser are their pictures and 5 pixels
+    // of shadow.
+    EXPECT_EQ(Shipped().m_question_wnd_w, 760 + 5);
+    EXPECT_EQ(Shipped().m_question_wnd_h, 380 + 5);
+    EXPECT_EQ(Shipped().m_select_mj_w, 497 + 5);
+    EXPECT_EQ(Shipped().m_select_mj_h, 300 + 5);
 }

@@ -8,6 +8,7 @@
 #include "engine/OKeyedFile.h"
 #include "engine/OKeys.h"
 #include "engine/OPropertyFile.h"
+#include "engine/OUtil.h"
 #include "game/CMahJongCfg.h"
 #include "platform/Platform.h"
 #include "tools/lib/SettingsCheck.h"
@@ -36,6 +37,7 @@ bool MakeSettings(const mkdata::Context& ctx) {
     std::vector<std::string> faults = settings::CheckSettingsText(props);
     for (const std::string& f : faults) std::fprintf(stderr, "settings: %s\n", f.c_str());
     if (!faults.empty()) return false;
+    OSrand(1);  // the cipher's filler bytes: the same file on every run
     if (!WriteKeyedFile(ctx.Path(CMahJongCfg::kFileName), props.Save(), OKeys::Settings)) {
         std::fprintf(stderr, "settings: cannot write %s\n", CMahJongCfg::kFileName);
         return false;
