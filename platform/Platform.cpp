@@ -113,10 +113,13 @@ bool MeasureText(const FontSpec& font, const std::string& text, int& w, int& h) 
 }
 
 bool RenderText(const FontSpec& font, const std::string& text, TextImage& out) {
+    return RenderTextUtf8(font, W1252ToUtf8(text), out);
+}
+
+bool RenderTextUtf8(const FontSpec& font, const std::string& utf8, TextImage& out) {
     out = TextImage{};
     TTF_Font* f = Fonts().Open(font);
     if (!f) return false;
-    std::string utf8 = W1252ToUtf8(text);
     if (utf8.empty()) {
         out.height = TTF_FontHeight(f);
         return true;

@@ -134,6 +134,8 @@ void SetBackend(Backend* backend);  // null restores the default
 
 // Text rendering with the installed fonts (shared by every backend).
 bool RenderText(const FontSpec& font, const std::string& text1252, TextImage& out);
+// The same for UTF-8 text (characters outside Windows-1252, such as CJK; tools only).
+bool RenderTextUtf8(const FontSpec& font, const std::string& utf8, TextImage& out);
 bool MeasureText(const FontSpec& font, const std::string& text1252, int& w, int& h);
 std::string FontFileFor(const FontSpec& font);  // the font file chosen for a face
 

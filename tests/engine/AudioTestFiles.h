@@ -2,7 +2,8 @@
 // byte by byte.
 #pragma once
 
-#include <unistd.h>
+#include "support/TempDir.h"
+
 
 #include <cstdint>
 #include <filesystem>
@@ -12,30 +13,7 @@
 
 namespace audiotest {
 
-// A folder that exists for the lifetime of the object.
-class TempDir {
-public:
-    TempDir() {
-        static int counter = 0;
-        path_ = std::filesystem::temp_directory_path() /
-                ("tamarel-audio-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::string Path(const std::string& name) const { return (path_ / name).string(); }
-    std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
-        std::string p = Path(name);
-        std::ofstream f(p, std::ios::binary);
-        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        return p;
-    }
-
-private:
-    std::filesystem::path path_;
-};
+using TempDir = ::TempDir;
 
 inline void Put16(std::vector<uint8_t>& v, uint32_t x) {
     v.push_back(static_cast<uint8_t>(x));

@@ -3,7 +3,8 @@
 // and a screen that records the commands it receives.
 #pragma once
 
-#include <unistd.h>
+#include "support/TempDir.h"
+
 
 #include <cstdint>
 #include <filesystem>
@@ -26,31 +27,7 @@ namespace kit {
 
 constexpr int kKey = 0x00FF00;  // colour key of the bubble parts' corners
 
-// A folder that exists for the lifetime of the object.
-class TempDir {
-public:
-    TempDir() {
-        static int counter = 0;
-        path_ = std::filesystem::temp_directory_path() /
-                ("tamarel-kit-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::string Path(const std::string& name = "") const { return (path_ / name).string(); }
-    std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
-        std::filesystem::path p = path_ / name;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream f(p, std::ios::binary);
-        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        return p.string();
-    }
-
-private:
-    std::filesystem::path path_;
-};
+using TempDir = ::TempDir;
 
 // Runs the test inside a folder and goes back afterwards.
 class ChangeDir {

@@ -2,10 +2,13 @@
 #pragma once
 
 #include <atomic>
+#include <concepts>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <random>
+#include <vector>
 
 class TempDir {
 public:
@@ -26,11 +29,20 @@ public:
 
     std::string Path() const { return path_.string(); }
     std::string Path(const std::string& rel) const { return (path_ / rel).string(); }
-    // Writes a file below the folder, making its folders.
-    void Write(const std::string& rel, const std::string& bytes) const {
+    // Writes a file below the folder, making its folders; returns its path.
+    // Text (a string) or bytes (a vector, also a braced list of bytes).
+    template <class Text>
+        requires std::convertible_to<const Text&, std::string>
+    std::string Write(const std::string& rel, const Text& text) const {
+        const std::string bytes = text;
+        return Write(rel, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    }
+    std::string Write(const std::string& rel, const std::vector<uint8_t>& bytes) const {
         std::filesystem::path p = path_ / rel;
         std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << bytes;
+        std::ofstream f(p, std::ios::binary);
+        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return p.string();
     }
     static std::string ReadAll(const std::string& path) {
         std::ifstream f(path, std::ios::binary);

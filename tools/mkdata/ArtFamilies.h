@@ -1,0 +1,38 @@
+// The drawn clips by family, each drawn once per run and shared by the
+// makers that write them and the maker of the review pictures.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tools/lib/Art.h"
+#include "tools/mkdata/Maker.h"
+
+namespace mkart {
+
+inline const std::vector<art::Clip>& Family(const std::string& name) {
+    static std::map<std::string, std::vector<art::Clip>> cache;
+    auto it = cache.find(name);
+    if (it != cache.end()) return it->second;
+    std::vector<art::Clip> clips;
+    if (name == "tiles") clips = art::TileClips();
+    else if (name == "glyphs") clips = art::GlyphClips();
+    else if (name == "widgets") clips = art::WidgetClips();
+    else if (name == "pictures") clips = art::PictureClips();
+    return cache.emplace(name, std::move(clips)).first->second;
+}
+
+// The review folder beside the game folder.
+inline std::filesystem::path ReviewFolder(const mkdata::Context& ctx) {
+    return std::filesystem::path(ctx.out).parent_path() / "contact";
+}
+
+inline bool WriteFamily(const mkdata::Context& ctx, const std::string& name, const std::string& title) {
+    const auto& clips = Family(name);
+    if (!art::WriteClips(clips, ctx.out)) return false;
+    return art::WriteContactSheet(clips, (ReviewFolder(ctx) / (name + ".png")).string(), title);
+}
+
+}  // namespace mkart
