@@ -1,14 +1,23 @@
 // The screen-layout settings: the geometry of the board's layers, the tile
 // overlap, the places of every screen's widgets, a few window rectangles,
-// fade values and the tile sets. One object, owned by the game screen.
+// fade values, the shared clips built from them and the tile sets. One
+// object, owned by the game screen and read once from the enciphered file
+// "mahjong.cfg" of the current folder.
+//
+// Conventions of the values:
+// - A position whose x is -1 selects the built-in place that the screen
+//   reading it gives for that widget.
+// - A window rectangle whose x or y is -1 is centred on the 800 x 600 screen
+//   along that axis (CenteredX / CenteredY).
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "engine/OClip.h"
 #include "engine/OUtil.h"
 
-class OClip;
+class OPropertyFile;
 
 class CMahJongCfg {
 public:
@@ -16,6 +25,58 @@ public:
     ~CMahJongCfg() = default;
     CMahJongCfg(const CMahJongCfg&) = delete;
     CMahJongCfg& operator=(const CMahJongCfg&) = delete;
+
+    // Loads the shared clips, then reads "mahjong.cfg" (enciphered with the
+    // settings key) and every key of Keys(), then the four backgrounds. A file
+    // that cannot be read or fails its check shows kLoadFailedText and ends
+    // the program with kLoadFailedExit through FatalExit; when a test hook
+    // lets FatalExit return, Load returns at once and nothing else is read.
+    void Load();
+
+    // Reads every key of Keys() from parsed settings text: a missing key gives
+    // the key's default, a missing or empty position keeps the position as it
+    // is. Sizes that would make no sensible screen or board are then kept in
+    // range (ClampSizes), and geometry that is not a finite number of sensible
+    // size reads as missing (kMaxCoordinate).
+    void ReadKeys(OPropertyFile& text);
+
+    static constexpr const char* kFileName = "mahjong.cfg";
+    static constexpr const char* kLoadFailedText = "Fehler beim Laden.\n Bitte neu installieren.";
+    static constexpr int kLoadFailedExit = 255;
+
+    // Bounds kept by ClampSizes, each from 0: the field size, the layer count,
+    // and the window and preview sizes (at most the screen). A layout line
+    // holds at most 499 cells, so the field is at most 249 tiles either way;
+    // the editor keeps one tile list per layer and the layer pictures have 9
+    // frames.
+    static constexpr int kMaxFieldTiles = 249;
+    static constexpr int kMaxLayers = 9;
+    static constexpr int kScreenW = 800, kScreenH = 600;
+    // Geometry values (the double keys) beyond this, and values that are not
+    // finite, read as missing.
+    static constexpr double kMaxCoordinate = 1e6;
+
+    // Window rectangles: x or y of -1 centres the window along that axis.
+    static int CenteredX(int x, int w) { return x == -1 ? (kScreenW - w) / 2 : x; }
+    static int CenteredY(int y, int h) { return y == -1 ? (kScreenH - h) / 2 : y; }
+
+    // ---- the keys of the settings file, in reading order ----
+    enum class EKeyType { Int, Double, String, Position, Flag };
+    struct SKey {
+        const char* name;
+        EKeyType type;
+        int CMahJongCfg::*intField = nullptr;        // Int
+        double CMahJongCfg::*doubleField = nullptr;  // Double
+        std::string CMahJongCfg::*stringField = nullptr;
+        OPoint3 CMahJongCfg::*pointField = nullptr;
+        bool CMahJongCfg::*flagField = nullptr;      // Flag: an int, true when above 0
+        int intDefault = 0;                          // Int and Flag
+        double doubleDefault = 0;
+        const char* stringDefault = nullptr;
+    };
+    static const std::vector<SKey>& Keys();
+    // The key called `name`, or nullptr.
+    static const SKey* FindKey(const std::string& name);
 
     // Tile sets of the classic, word, arithmetic and shuffle tiles; the game
     // screen fills and owns them.
@@ -71,8 +132,22 @@ public:
     int m_d_demo = 3;
     bool m_kind = true;
 
+    // Shared clips, templates that screens and games copy; an unreadable file
+    // leaves its clip empty.
+    OClip m_shadow_clip;  // "clp/shadow.clp", the tiles' drop shadow
+    OClip m_mark_clip;    // "clp/mark.clp", the hover marker
     int m_shadow_dx = -4, m_shadow_dy = -4;
     bool m_shadow_on = true;
+    OClip m_btn_left, m_btn_right, m_btn_piece;        // "clp/lv.clp", "clp/rv.clp", "clp/eb.clp"
+    OClip m_title_left, m_title_right, m_title_piece;  // "clp/blv.clp", "clp/brv.clp", "clp/beb.clp"
+    OClip m_math_background, m_shuf_background, m_word_background, m_game_background;
+    OClip m_question_background;  // "clp/sqw.clp"
+    OClip m_bonus_clip;           // "clp/v.clp"
+
+private:
+    void LoadSharedClips();
+    void LoadBackgrounds();
+    void ClampSizes();
 };
 
 // The settings every screen places its widgets from; set by the game screen.
