@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/OPropertyFile.h"
 #include "engine/OSound.h"
 #include "game/CGameField.h"
 #include "interface/CBubleButton.h"
@@ -190,6 +191,31 @@ TEST_F(GameScreenTest, AClickOnAFreeTileSelectsIt) {
     run->Click(x, y);
     EXPECT_EQ(Board()->First(), a);
     EXPECT_TRUE(run->hb.LogContains("sound play 2"));
+}
+
+TEST_F(GameScreenTest, AClickBelowTheLayerLineEndsAFinishedGame) {
+    WaitForDeal();
+    // A saved board that cannot be built leaves an empty board: no move left.
+    OPropertyFile broken;
+    broken.SetInt("m_Game_layers_count", -1);
+    TheGameScreen->Game()->LoadFromStore(broken);
+    ASSERT_TRUE(TheGameScreen->IsGameOver());
+    run->Frames(1);
+    EXPECT_TRUE(TheGameScreen->GameOverLabel()->IsShown());
+    EXPECT_STREQ(TheGameScreen->GameOverLabel()->GetText(), "Game over \nBeliebige Taste dr\xfc" "cken...");
+
+    TheMainWindow.OnKeyDown(plat::VK_SPACE, 0);
+    int line = static_cast<int>(TheGameScreen->Cfg.layer_pos_y);
+    run->Click(400, line - 1);
+    run->Frames(2);
+    EXPECT_TRUE(TheGameScreen->IsGameOver()) << "keys and clicks above the layer line leave it";
+
+    run->Click(400, line);
+    EXPECT_TRUE(TheNewGameNeeded);
+    EXPECT_FALSE(TheGameScreen->GameOverLabel()->IsShown());
+    run->Frames(1);
+    EXPECT_FALSE(TheGameScreen->IsGameOver());
+    EXPECT_EQ(Board()->GetDieCount(), 144) << "without a game-over screen the new deal follows at once";
 }
 
 }  // namespace
