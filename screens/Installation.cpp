@@ -1,0 +1,15 @@
+#include "screens/Installation.h"
+
+#ifndef TAMAREL_SUPPORT_ADDRESS
+#define TAMAREL_SUPPORT_ADDRESS "https://www.tamarel.example/mahjong/support"
+#endif
+#ifndef TAMAREL_SCORE_ADDRESS
+#define TAMAREL_SCORE_ADDRESS "https://www.tamarel.example/mahjong/highscore?score="
+#endif
+#ifndef TAMAREL_SCORE_SUFFIX
+#define TAMAREL_SCORE_SUFFIX ""
+#endif
+
+std::string TheScoreSubmitAddress = TAMAREL_SCORE_ADDRESS;
+std::string TheScoreSubmitSuffix = TAMAREL_SCORE_SUFFIX;
+std::string TheSupportAddress = TAMAREL_SUPPORT_ADDRESS;

@@ -1,0 +1,48 @@
+#include "screens/OptionValues.h"
+
+namespace NOptions {
+
+bool IsGameKind(int kind) { return kind == 0 || kind == 1 || kind == 2 || kind == 4; }
+
+bool IsLevel(int level) { return level >= 0 && level <= 2; }
+
+bool IsPlayingGame(int game) { return game >= 1 && game <= 4; }
+
+bool IsLastGame(int game) { return game == -1 || (game >= 1 && game <= 5); }
+
+int Volume(int v, int def) { return v >= 0 && v <= 65535 ? v : def; }
+
+int ListIndex(int index, size_t count) {
+    return index >= 0 && static_cast<size_t>(index) < count ? index : 0;
+}
+
+bool IsLayoutPath(std::string_view relative) {
+    std::string_view name;
+    for (std::string_view folder : {std::string_view("/data/mj/"), std::string_view("/data/custom/")}) {
+        if (relative.substr(0, folder.size()) == folder) {
+            name = relative.substr(folder.size());
+            break;
+        }
+    }
+    constexpr std::string_view ext = ".mj";
+    if (name.size() <= ext.size() || name.substr(name.size() - ext.size()) != ext) return false;
+    if (name[0] == '.') return false;
+    for (char c : name) {
+        bool plain = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                     c == '_' || c == '-' || c == '.';
+        if (!plain) return false;
+    }
+    return name.find("..") == std::string_view::npos;
+}
+
+bool IsCustomLayoutPath(std::string_view path) {
+    constexpr size_t back = 14;
+    return path.size() >= back && path.substr(path.size() - back, 6) == "custom";
+}
+
+std::string Cut(std::string text, size_t max) {
+    if (text.size() > max) text.resize(max);
+    return text;
+}
+
+}  // namespace NOptions
