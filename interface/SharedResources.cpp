@@ -56,9 +56,11 @@ void FatalExit(int code) {
         return;
     }
     // The music thread and the sound buffers go while the platform is still
-    // there; nothing is saved.
+    // there; nothing is saved: no static object is destroyed (their
+    // destructors would write and release things half made).
     StopSharedServices();
-    std::exit(code);
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
 
 std::function<void(int)> SetFatalExitHook(std::function<void(int)> hook) {
