@@ -51,13 +51,16 @@ protected:
         run->Click(x, y);
         run->Frames(1);
     }
-    void RemoveAPair() {
+    // Clicks a free matching pair; the first click must select its tile.
+    void RemoveAPair(NMahJong::CDie** first = nullptr) {
         WaitForDeal();
         NMahJong::CDie *a = nullptr, *b = nullptr;
         ASSERT_TRUE(boardpoints::FreePair(Board(), a, b));
         int x = 0, y = 0;
         ASSERT_TRUE(boardpoints::ClickPoint(Board(), a, x, y));
         run->Click(x, y);
+        ASSERT_EQ(Board()->First(), a);
+        if (first) *first = a;
         ASSERT_TRUE(boardpoints::ClickPoint(Board(), b, x, y));
         run->Click(x, y);
         WaitForDeal();
@@ -183,14 +186,10 @@ TEST_F(GameScreenTest, TheHintButtonAsksTheGameForAHint) {
 }
 
 TEST_F(GameScreenTest, AClickOnAFreeTileSelectsIt) {
-    WaitForDeal();
-    NMahJong::CDie *a = nullptr, *b = nullptr;
-    ASSERT_TRUE(boardpoints::FreePair(Board(), a, b));
-    int x = 0, y = 0;
-    ASSERT_TRUE(boardpoints::ClickPoint(Board(), a, x, y));
-    run->Click(x, y);
-    EXPECT_EQ(Board()->First(), a);
-    EXPECT_TRUE(run->hb.LogContains("sound play 2"));
+    NMahJong::CDie* first = nullptr;
+    RemoveAPair(&first);
+    EXPECT_TRUE(run->hb.LogContains("sound play 2")) << "the first tile was selected";
+    EXPECT_EQ(Board()->GetDieCount(), 142);
 }
 
 TEST_F(GameScreenTest, AClickBelowTheLayerLineEndsAFinishedGame) {
