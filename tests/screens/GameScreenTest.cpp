@@ -118,6 +118,23 @@ TEST_F(GameScreenTest, ThePressBandOfTheTitleStripDragsTheWindow) {
     EXPECT_EQ(TheMainWindow.X(), x0 + 40) << "the release ends the drag";
 }
 
+TEST_F(GameScreenTest, TheReleaseThatEndsADragClicksNoTile) {
+    WaitForDeal();
+    NMahJong::CDie *a = nullptr, *b = nullptr;
+    ASSERT_TRUE(boardpoints::FreePair(Board(), a, b));
+    int x = 0, y = 0;
+    ASSERT_TRUE(boardpoints::ClickPoint(Board(), a, x, y));
+    TheMainWindow.OnLButtonDown(400, 10);
+    ASSERT_TRUE(TheGameScreen->IsDragging());
+    TheMainWindow.OnLButtonUp(x, y);
+    EXPECT_FALSE(TheGameScreen->IsDragging());
+    EXPECT_EQ(Board()->First(), nullptr);
+    int wx = TheMainWindow.X();
+    run->hb.cursorX += 50;
+    run->Frames(1);
+    EXPECT_EQ(TheMainWindow.X(), wx) << "the window no longer follows the pointer";
+}
+
 TEST_F(GameScreenTest, MailOpensTheSupportAddressAndCloseAsksTheExitQuestion) {
     Press(TheGameScreen->MailButton());
     EXPECT_TRUE(run->hb.LogContains("open " + TheSupportAddress));

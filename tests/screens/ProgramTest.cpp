@@ -329,6 +329,10 @@ TEST_F(ProgramTest, SavedLayoutThatIsGoneGivesTheFirstListed) {
 
 // ------------------------------------------------- missing required files ----
 
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" void __lsan_disable();
+#endif
+
 // Runs the program of the folder in a child process and expects it to end
 // with exit code 255 after the message, having written nothing.
 void ExpectFatalEnd(const program::GameFolder& folder, const std::string& message) {
@@ -336,6 +340,10 @@ void ExpectFatalEnd(const program::GameFolder& folder, const std::string& messag
     std::vector<std::string> listing = folder.Listing();
     EXPECT_EXIT(
         {
+#if defined(__SANITIZE_ADDRESS__)
+            // The program ends at once, with its screens and clips alive.
+            __lsan_disable();
+#endif
             kit::ChangeDir in(folder.Path());
             program::LoudBackend hb;
             hb.quitAt = 60000;
@@ -351,6 +359,8 @@ struct Missing {
     std::vector<std::string> remove;  // files taken away
     std::string message;              // what the message box says (a regex)
 };
+
+void PrintTo(const Missing& m, std::ostream* os) { *os << m.remove.front(); }
 
 class RequiredFileTest : public ::testing::TestWithParam<Missing> {};
 
