@@ -51,13 +51,16 @@ protected:
         run->Click(x, y);
         run->Frames(1);
     }
-    void RemoveAPair() {
+    // Clicks a free matching pair; the first click must select its tile.
+    void RemoveAPair(NMahJong::CDie** first = nullptr) {
         WaitForDeal();
         NMahJong::CDie *a = nullptr, *b = nullptr;
         ASSERT_TRUE(boardpoints::FreePair(Board(), a, b));
         int x = 0, y = 0;
         ASSERT_TRUE(boardpoints::ClickPoint(Board(), a, x, y));
         run->Click(x, y);
+        ASSERT_EQ(Board()->First(), a);
+        if (first) *first = a;
         ASSERT_TRUE(boardpoints::ClickPoint(Board(), b, x, y));
         run->Click(x, y);
         WaitForDeal();
@@ -113,6 +116,23 @@ TEST_F(GameScreenTest, ThePressBandOfTheTitleStripDragsTheWindow) {
     TheMainWindow.OnLButtonUp(340, 35);
     run->Frames(1);
     EXPECT_EQ(TheMainWindow.X(), x0 + 40) << "the release ends the drag";
+}
+
+TEST_F(GameScreenTest, TheReleaseThatEndsADragClicksNoTile) {
+    WaitForDeal();
+    NMahJong::CDie *a = nullptr, *b = nullptr;
+    ASSERT_TRUE(boardpoints::FreePair(Board(), a, b));
+    int x = 0, y = 0;
+    ASSERT_TRUE(boardpoints::ClickPoint(Board(), a, x, y));
+    TheMainWindow.OnLButtonDown(400, 10);
+    ASSERT_TRUE(TheGameScreen->IsDragging());
+    TheMainWindow.OnLButtonUp(x, y);
+    EXPECT_FALSE(TheGameScreen->IsDragging());
+    EXPECT_EQ(Board()->First(), nullptr);
+    int wx = TheMainWindow.X();
+    run->hb.cursorX += 50;
+    run->Frames(1);
+    EXPECT_EQ(TheMainWindow.X(), wx) << "the window no longer follows the pointer";
 }
 
 TEST_F(GameScreenTest, MailOpensTheSupportAddressAndCloseAsksTheExitQuestion) {
@@ -183,14 +203,10 @@ TEST_F(GameScreenTest, TheHintButtonAsksTheGameForAHint) {
 }
 
 TEST_F(GameScreenTest, AClickOnAFreeTileSelectsIt) {
-    WaitForDeal();
-    NMahJong::CDie *a = nullptr, *b = nullptr;
-    ASSERT_TRUE(boardpoints::FreePair(Board(), a, b));
-    int x = 0, y = 0;
-    ASSERT_TRUE(boardpoints::ClickPoint(Board(), a, x, y));
-    run->Click(x, y);
-    EXPECT_EQ(Board()->First(), a);
-    EXPECT_TRUE(run->hb.LogContains("sound play 2"));
+    NMahJong::CDie* first = nullptr;
+    RemoveAPair(&first);
+    EXPECT_TRUE(run->hb.LogContains("sound play 2")) << "the first tile was selected";
+    EXPECT_EQ(Board()->GetDieCount(), 142);
 }
 
 TEST_F(GameScreenTest, AClickBelowTheLayerLineEndsAFinishedGame) {
