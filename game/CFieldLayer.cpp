@@ -1,10 +1,19 @@
 #include "game/CFieldLayer.h"
 
+#include "engine/OClip.h"
 #include "game/CMahJongCfg.h"
 
-CFieldLayer::CFieldLayer(CFieldLayer* below, const CCellGrid& cells, CMahJongCfg* cfg)
-    : m_cells(cells), m_below(below), m_cfg(cfg) {
+CFieldLayer::CFieldLayer(CFieldLayer* below, const CCellGrid& cells, CMahJongCfg* cfg,
+                         const OClip* picture)
+    : m_cells(cells), m_picture(picture ? new OClip(picture) : new OClip()), m_below(below),
+      m_cfg(cfg) {
     if (below) below->m_above = this;
+}
+
+CFieldLayer::~CFieldLayer() {
+    delete m_picture;
+    if (m_below && m_below->m_above == this) m_below->m_above = nullptr;
+    if (m_above && m_above->m_below == this) m_above->m_below = nullptr;
 }
 
 void CFieldLayer::SetOrigin(double x, double y, double z) {
@@ -17,6 +26,11 @@ OPoint3 CFieldLayer::CellToScreen(int cx, int cy, double w, double h) const {
     double dx = m_cfg ? m_cfg->m_delta_x : 0.0;
     double dy = m_cfg ? m_cfg->m_delta_y : 0.0;
     return {(w - dx) * cx / 2 + m_ox, (h - dy) * cy / 2 + m_oy - dy, m_oz + (cx - cy) * 0.01};
+}
+
+OPoint3 CFieldLayer::CellToScreen(int cx, int cy) const {
+    const OClip* set = ClassicTileSet(m_cfg);
+    return CellToScreen(cx, cy, set ? set->width : 0, set ? set->height : 0);
 }
 
 // Cells outside the grid read as empty and are never written, so that tests
@@ -88,4 +102,10 @@ void CFieldLayer::NormaliseToTileOrigin(int& x, int& y) const {
 OPoint3 LayerOrigin(const CMahJongCfg& cfg, int l) {
     return {cfg.layer_pos_x + l * cfg.layer_dpos_x, cfg.layer_pos_y + l * cfg.layer_dpos_y,
             cfg.layer_pos_z + l * cfg.layer_dpos_z};
+}
+
+const OClip* ClassicTileSet(const CMahJongCfg* cfg) {
+    if (!cfg || cfg->m_skin < 0 || cfg->m_skin >= static_cast<int>(cfg->m_game_skins.size()))
+        return nullptr;
+    return cfg->m_game_skins[cfg->m_skin];
 }

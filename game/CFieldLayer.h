@@ -1,5 +1,6 @@
-// One layer of a board: its cell grid, its place on the screen and its links
-// to the layers above and below. The tile-level tests of the rules (covered,
+// One layer of a board: its cell grid, its place on the screen, its links to
+// the layers above and below and the body picture of its tiles (a one-frame
+// clip, never added to a screen). The tile-level tests of the rules (covered,
 // blocked left or right, placeable during a deal, addable or pickable in the
 // editor) work on a tile's top-left cell.
 #pragma once
@@ -8,12 +9,15 @@
 #include "game/CCellGrid.h"
 
 class CMahJongCfg;
+class OClip;
 
 class CFieldLayer {
 public:
-    // Copies the cells; links itself above `below` when there is one.
-    CFieldLayer(CFieldLayer* below, const CCellGrid& cells, CMahJongCfg* cfg);
-    ~CFieldLayer() = default;
+    // Copies the cells and the picture (frames shared); links itself above
+    // `below` when there is one.
+    CFieldLayer(CFieldLayer* below, const CCellGrid& cells, CMahJongCfg* cfg,
+                const OClip* picture = nullptr);
+    ~CFieldLayer();
     CFieldLayer(const CFieldLayer&) = delete;
     CFieldLayer& operator=(const CFieldLayer&) = delete;
 
@@ -21,6 +25,9 @@ public:
     // Screen position of a tile whose origin is (cx, cy), for tile pictures of
     // w x h pixels that overlap by the settings' m_delta_x and m_delta_y.
     OPoint3 CellToScreen(int cx, int cy, double w, double h) const;
+    // The same for the pictures of the current classic tile set, whatever the
+    // game kind.
+    OPoint3 CellToScreen(int cx, int cy) const;
 
     void ClearTile(int x, int y);  // the tile's four cells := '0'
     void MarkTile(int x, int y);   // the tile's four cells := '1'
@@ -45,6 +52,7 @@ public:
     CFieldLayer* Below() const { return m_below; }
     OPoint3 Origin() const { return {m_ox, m_oy, m_oz}; }
     CMahJongCfg* Cfg() const { return m_cfg; }
+    const OClip* Picture() const { return m_picture; }
 
 private:
     int Cell(int x, int y) const;
@@ -53,6 +61,7 @@ private:
     void SetTile(int x, int y, int code);
 
     CCellGrid m_cells;
+    OClip* m_picture = nullptr;
     double m_ox = 0, m_oy = 0, m_oz = 0;
     CFieldLayer* m_above = nullptr;
     CFieldLayer* m_below = nullptr;
@@ -61,3 +70,5 @@ private:
 
 // The screen origin of layer l (0 = bottom) from the settings.
 OPoint3 LayerOrigin(const CMahJongCfg& cfg, int l);
+// The classic tile set at the settings' classic index; null when there is none.
+const OClip* ClassicTileSet(const CMahJongCfg* cfg);

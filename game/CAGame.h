@@ -1,0 +1,102 @@
+// The base of every game object: the game screen owns one at a time and drives
+// it only through these virtual operations. Also the numberings that the game
+// and the screens share.
+#pragma once
+
+#include <string>
+
+class CLabel;
+class CMahJongCfg;
+class CTokenReader;
+class CTokenWriter;
+class OEngine;
+class OPropertyFile;
+
+namespace NMahJong {
+
+// The game class that the game screen runs.
+enum EPlayingGame : int {
+    PlayingClassic = 1,
+    PlayingShuffle = 2,
+    PlayingWord = 3,
+    PlayingMath = 4,
+    PlayingEditor = 5,
+};
+
+// The game kind of the options, the kind labels and the high-score groups.
+enum EGameKind : int {
+    KindClassic = 0,
+    KindShuffle = 1,
+    KindWord = 2,
+    KindEditor = 3,
+    KindMath = 4,
+};
+
+// The tile class a dealer makes.
+enum ETileKind : int {
+    TileClassic = 1,
+    TileWord = 2,
+    TileMath = 3,
+    TileShuffle = 4,
+};
+
+// What GetState answers: -1 running; 0 leave this game; 1, 2 or 5 switch to
+// that EPlayingGame. Any value but -1 makes the screen delete the game.
+enum EGameState : int {
+    StateRunning = -1,
+    StateLeave = 0,
+};
+
+// Classic faces: 0 to 33 four times each, then two bonus groups of four faces
+// with one tile each; faces of a bonus group match one another.
+constexpr int kClassicFaces = 34;
+constexpr int kBonusGroupA = 34;  // 34 to 37
+constexpr int kBonusGroupB = 38;  // 38 to 41
+constexpr int kNoMatchFace = 42;  // this face and above match nothing
+
+class CAGame {
+public:
+    // Resets the running score to 0.
+    CAGame(CMahJongCfg* cfg, OEngine* scene, OPropertyFile* store);
+    virtual ~CAGame() = default;
+    CAGame(const CAGame&) = delete;
+    CAGame& operator=(const CAGame&) = delete;
+
+    virtual void Update(int elapsedMs) = 0;
+    // True when the click was used.
+    virtual bool OnLeftClick(int x, int y) = 0;
+    virtual bool OnRightClick(int x, int y) = 0;
+    virtual void OnKeyDown(int key, int modifiers) = 0;
+    virtual void OnCommand(CLabel* widget) = 0;
+    virtual void Undo() {}
+    virtual void Hint() {}
+    virtual int GetState() { return m_state; }
+    virtual void SetTileSet(int index) {}
+    virtual void Show(bool on) {}
+    virtual void WriteSection(CTokenWriter& writer) {}
+    virtual void SaveFile() {}
+    virtual void ReadSection(CTokenReader& reader) {}
+    virtual void SaveToStore(OPropertyFile& store) {}
+    virtual void LoadFromStore(OPropertyFile& store) {}
+    virtual bool IsGameOver() { return false; }
+    virtual bool IsDealing() { return false; }
+
+    int* Score() const { return m_score; }
+
+protected:
+    CMahJongCfg* m_cfg;
+    OEngine* m_scene;
+    int m_state = StateRunning;
+    int* m_score;
+    OPropertyFile* m_store;
+};
+
+}  // namespace NMahJong
+
+// The running score of the game screen. The game screen points it at its own
+// score field; until it does, games keep the score in a place of their own.
+extern int* TheRunningScore;
+
+// The layout path of the running game, empty until a layout was started; the
+// game picker reads it.
+extern std::string CurrentLayoutPath;

@@ -1,0 +1,280 @@
+#include "game/CDealer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+
+#include "engine/OClip.h"
+#include "engine/OUtil.h"
+#include "game/CAGame.h"
+#include "game/CDie.h"
+#include "game/CExprParser.h"
+#include "game/CFieldLayer.h"
+#include "game/CMahJongCfg.h"
+
+namespace NMahJong {
+
+namespace {
+
+// Letter faces by frequency: r = random mod 1000 up to `last` gives `face`.
+struct LetterRange {
+    int last;
+    int face;
+};
+constexpr LetterRange kLetters[] = {
+    {130, 4},  {234, 19}, {315, 0},  {394, 14}, {465, 13}, {533, 17}, {596, 8},
+    {657, 18}, {709, 7},  {747, 3},  {781, 11}, {810, 5},  {837, 2},  {862, 12},
+    {887, 20}, {907, 6},  {927, 24}, {947, 15}, {962, 22}, {976, 1},  {985, 21},
+    {989, 10}, {991, 23}, {992, 9},  {993, 16}, {999, 25},
+};
+
+void SetCells(CFieldLayer* layer, const SCellPos& p, int code) {
+    CCellGrid& c = layer->Cells();
+    for (int x = p.x; x <= p.x + 1; ++x)
+        for (int y = p.y; y <= p.y + 1; ++y)
+            if (c.Contains(x, y)) c.At(x, y) = code;
+}
+
+void DeleteAll(CDealer::Board& board) {
+    for (CDie* d : board) delete d;
+    board.clear();
+}
+
+}  // namespace
+
+CDealer::CDealer(std::vector<CFieldLayer*>* layers, CMahJongCfg* cfg, OEngine* scene,
+                 OClip* hoverMarker, int tileKind)
+    : m_layers(layers), m_scene(scene), m_cfg(cfg), m_hoverMarker(hoverMarker),
+      m_tileKind(tileKind) {
+    FillBag();
+}
+
+void CDealer::FillBag() {
+    m_bag.clear();
+    for (int round = 0; round < 4; ++round)
+        for (int f = 0; f < kClassicFaces; ++f) m_bag.push_back(f);
+    for (int f = kBonusGroupA; f < kNoMatchFace; ++f) m_bag.push_back(f);
+}
+
+int CDealer::NextFace() {
+    switch (m_tileKind) {
+    case TileClassic:
+    case TileShuffle: {
+        if (m_bag.empty()) return 0;
+        auto at = m_bag.begin() + Random(static_cast<int>(m_bag.size()));
+        int face = *at;
+        m_bag.erase(at);
+        auto twin = std::find(m_bag.begin(), m_bag.end(), face);
+        if (twin != m_bag.end()) m_bag.erase(twin);
+        return face;
+    }
+    case TileWord: {
+        int r = Random(1000);
+        for (const LetterRange& l : kLetters)
+            if (r <= l.last) return l.face;
+        return 25;
+    }
+    case TileMath: {
+        if (!m_cfg || m_cfg->m_math_skins.empty() || !m_cfg->m_math_skins[0]) return 0;
+        return Random(m_cfg->m_math_skins[0]->GetFrameCount() - 1);
+    }
+    default:
+        return 0;
+    }
+}
+
+CDie* CDealer::CreateDie(int face, int x, int y, CFieldLayer* layer, OEngine* scene,
+                         OClip* hoverMarker) {
+    switch (m_tileKind) {
+    case TileClassic:
+        return new CGameDie(face, x, y, layer, scene, hoverMarker);
+    default:
+        return nullptr;
+    }
+}
+
+std::vector<SCellPos> CDealer::ScanSlots() const {
+    std::vector<SCellPos> found;
+    if (!m_layers) return found;
+    for (int l = static_cast<int>(m_layers->size()) - 1; l >= 0; --l) {
+        const CFieldLayer& layer = *(*m_layers)[l];
+        const CCellGrid& cells = layer.Cells();
+        for (int y = 0; y < layer.Height(); ++y)
+            for (int x = 0; x < layer.Width(); ++x)
+                if (cells.At(x, y) == CELL_TILE) {
+                    int ox = x, oy = y;
+                    layer.NormaliseToTileOrigin(ox, oy);
+                    found.push_back({ox, oy, l});
+                    ++x;
+                }
+    }
+    RemoveDuplicatePositions(found);
+    return found;
+}
+
+void CDealer::RemoveDuplicatePositions(std::vector<SCellPos>& positions) {
+    std::vector<SCellPos> kept;
+    kept.reserve(positions.size());
+    for (const SCellPos& p : positions)
+        if (std::find(kept.begin(), kept.end(), p) == kept.end()) kept.push_back(p);
+    positions.swap(kept);
+}
+
+std::pair<SCellPos, SCellPos> CDealer::FindFreePair() {
+    std::vector<SCellPos> slots;
+    for (const SCellPos& p : ScanSlots())
+        if ((*m_layers)[p.layer]->IsPlaceable(p.x, p.y)) slots.push_back(p);
+    std::pair<SCellPos, SCellPos> result;
+    if (slots.empty()) {
+        result.first.x = -1;
+        return result;
+    }
+    const int n = static_cast<int>(slots.size());
+    for (int equal = 0; equal < 10; ++equal) {
+        int a = Random(n), b = Random(n);
+        if (a != b) return {slots[a], slots[b]};
+    }
+    result.first.x = -2;
+    return result;
+}
+
+void CDealer::Place(int face, const SCellPos& p, Board& board) {
+    CFieldLayer* layer = (*m_layers)[p.layer];
+    SetCells(layer, p, CELL_DEALT);
+    if (CDie* d = CreateDie(face, p.x, p.y, layer, m_scene, m_hoverMarker)) board.push_back(d);
+}
+
+void CDealer::ResetDealtCells() {
+    if (!m_layers) return;
+    for (CFieldLayer* layer : *m_layers) {
+        CCellGrid& c = layer->Cells();
+        for (int x = 0; x < c.Width(); ++x)
+            for (int y = 0; y < c.Height(); ++y)
+                if (c.At(x, y) == CELL_DEALT) c.At(x, y) = CELL_TILE;
+    }
+}
+
+int CDealer::ClassicAttempt(Board& board) {
+    DeleteAll(board);
+    FillBag();
+    std::pair<SCellPos, SCellPos> pair = FindFreePair();
+    while (pair.first.x >= 0) {
+        int face = NextFace();
+        Place(face, pair.first, board);
+        Place(face, pair.second, board);
+        pair = FindFreePair();
+    }
+    ResetDealtCells();
+    return pair.first.x;
+}
+
+bool CDealer::DealClassic(int count, Board& board) {
+    if (!m_layers) return false;
+    OSrand(static_cast<unsigned>(std::time(nullptr)));
+    int restarts = 0;
+    while (ClassicAttempt(board) == -2 && ++restarts <= kMaxRestarts) {
+    }
+    return static_cast<int>(board.size()) == count;
+}
+
+bool CDealer::DealForCheck(int count) {
+    if (!m_layers) return false;
+    Board tiles;
+    int attempts = 1;
+    while (ClassicAttempt(tiles) == -2 && attempts++ < kCheckAttempts) {
+    }
+    int made = static_cast<int>(tiles.size());
+    DeleteAll(tiles);
+    return made == count;
+}
+
+bool CDealer::TakeRandom(std::vector<SCellPos>& list, SCellPos& out) {
+    if (list.empty()) return false;
+    auto at = list.begin() + Random(static_cast<int>(list.size()));
+    out = *at;
+    list.erase(at);
+    return true;
+}
+
+bool CDealer::DealOrReshuffle(Board& board) {
+    if (!board.empty()) {
+        // A swap needs two different tiles.
+        const int n = static_cast<int>(board.size());
+        if (n < 2) return true;
+        for (int i = 0; i < n; ++i) {
+            int a = Random(n), b = a;
+            while (b == a) b = Random(n);
+            board[a]->SwapPlaceWith(*board[b]);
+        }
+        return true;
+    }
+    if (!m_layers) return true;
+    std::vector<SCellPos> slots = ScanSlots();
+    SCellPos a, b;
+    while (TakeRandom(slots, a) && TakeRandom(slots, b)) {
+        int face = NextFace();
+        Place(face, a, board);
+        Place(face, b, board);
+    }
+    ResetDealtCells();
+    return true;
+}
+
+int CDealer::SymbolFace(char c) {
+    switch (c) {
+    case '+': return 10;
+    case '-': return 11;
+    case '*': return 12;
+    case '/': return 13;
+    case '=': return 14;
+    default: return c >= '0' && c <= '9' ? c - '0' : 0;
+    }
+}
+
+bool CDealer::DealArithmetic(int count, Board& board) {
+    static const char kOperators[] = {'+', '-', '*', '/'};
+    const std::size_t half = count > 0 ? static_cast<std::size_t>(count / 2) : 0;
+    std::string s;
+    CExprParser parser;
+    while (s.size() < half) {
+        int a = Random(100), b = Random(100);
+        char op = kOperators[Random(4)];
+        if (op == '/') {
+            if (b == 0) b = 1;
+            a = b * (a / b);
+        }
+        std::string expr = std::to_string(a) + op + std::to_string(b);
+        s += expr;
+        parser.Parse(expr);
+        s += "=" + std::to_string(static_cast<long long>(std::trunc(parser.Eval())));
+    }
+    if (s.size() > half) s.erase(half - 1, s.size() - half);
+    s += s;
+    m_symbols = s;
+
+    DeleteAll(board);
+    if (!m_layers) return true;
+    std::vector<SCellPos> slots = ScanSlots();
+    SCellPos a, b;
+    // The pairs take the symbols from the second on; the doubled text ends the
+    // deal when there are more slots than symbols.
+    for (std::size_t k = 1; k < s.size() && TakeRandom(slots, a) && TakeRandom(slots, b); ++k) {
+        int face = SymbolFace(s[k]);
+        Place(face, a, board);
+        Place(face, b, board);
+    }
+    ResetDealtCells();
+    return true;
+}
+
+bool DieDepthLess(const CDie* a, const CDie* b) {
+    return a->GetPicture()->z < b->GetPicture()->z;
+}
+
+bool DieDepthGreater(const CDie* a, const CDie* b) {
+    return a->GetPicture()->z > b->GetPicture()->z;
+}
+
+bool DieIntLess(const CDie* a, const CDie* b) { return a->GetX() < b->GetX(); }
+
+}  // namespace NMahJong

@@ -1,0 +1,164 @@
+#include "game/CGame.h"
+
+#include "engine/OClip.h"
+#include "engine/OEngine.h"
+#include "engine/OSound.h"
+#include "game/CGameField.h"
+#include "game/CMahJongCfg.h"
+#include "game/CTokenStream.h"
+#include "game/GameSounds.h"
+#include "game/SFieldSection.h"
+#include "game/SLayout.h"
+#include "interface/AMyEngine.h"
+#include "interface/CLabel.h"
+
+namespace NMahJong {
+
+namespace {
+constexpr const char* kSaveFile = "save.bin";
+}
+
+CGame::CGame(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene, OPropertyFile* store)
+    : CAGame(cfg, scene, store), m_layoutPath(layoutPath) {
+    m_background = new OClip();
+    if (cfg) m_background->Load(cfg->m_game.c_str());
+    m_background->SetPos(0, 0, 500);
+    if (m_scene) m_scene->AddClip(m_background);
+    m_scoreLabel = MakeLabel(4);
+    m_tilesLabel = MakeLabel(3);
+    if (m_scene) m_scene->SortClips();
+    ListLayouts();
+    for (std::size_t i = 0; i < m_layouts.size(); ++i)
+        if (m_layouts[i] == m_layoutPath) {
+            StartLayout(static_cast<int>(i));
+            break;
+        }
+}
+
+CGame::~CGame() {
+    delete m_board;
+    m_board = nullptr;
+    if (m_scene && m_scene->HasClip(m_background)) m_scene->RemoveClip(m_background, true);
+    else delete m_background;
+    DropLabel(m_scoreLabel);
+    DropLabel(m_tilesLabel);
+}
+
+CLabel* CGame::MakeLabel(unsigned pieces) {
+    OClip* font = m_cfg ? m_cfg->m_glyph_font : nullptr;
+    CLabel* label = new CLabel(m_scene, font, 0, nullptr, m_cfg ? &m_cfg->m_btn_left : nullptr,
+                               m_cfg ? &m_cfg->m_btn_right : nullptr,
+                               m_cfg ? &m_cfg->m_btn_piece : nullptr, pieces);
+    if (auto* widgets = dynamic_cast<AMyEngine*>(m_scene)) widgets->AddWidget(label);
+    return label;
+}
+
+void CGame::DropLabel(CLabel*& label) {
+    auto* widgets = dynamic_cast<AMyEngine*>(m_scene);
+    if (widgets && widgets->HasWidget(label)) widgets->RemoveWidget(label, true);
+    else delete label;
+    label = nullptr;
+}
+
+void CGame::RefreshLabels() {
+    if (m_tilesLabel) m_tilesLabel->SetNumber(m_board ? m_board->GetDieCount() : 0, 6, 3, -10, 0);
+    if (m_scoreLabel) m_scoreLabel->SetNumber(*m_score, 120, 3, -10, 0);
+}
+
+void CGame::ListLayouts() {
+    m_layouts = ListLayoutFiles(m_cfg ? m_cfg->m_work_dir : std::string());
+}
+
+bool CGame::IsLayoutName(const std::string& name) { return ::IsLayoutName(name); }
+
+void CGame::StartLayout(int index) {
+    if (index < 0 || index >= static_cast<int>(m_layouts.size())) return;
+    delete m_board;
+    m_board = new CGameField(m_cfg, m_scene, m_layouts[index], m_score);
+    m_board->StartNewGame();
+    *m_score = 0;
+    // The board falls back to another layout when this one cannot be dealt.
+    CurrentLayoutPath = m_board->LayoutPath();
+    RefreshLabels();
+}
+
+void CGame::Update(int elapsedMs) {
+    if (!m_board || m_board->IsGameOver()) return;
+    m_board->Update(elapsedMs);
+}
+
+bool CGame::OnLeftClick(int x, int y) {
+    if (!m_board) return false;
+    m_board->Click(x, y);
+    RefreshLabels();
+    return false;
+}
+
+bool CGame::OnRightClick(int x, int y) { return false; }
+
+void CGame::OnKeyDown(int key, int modifiers) {}
+
+void CGame::OnCommand(CLabel* widget) {}
+
+void CGame::Undo() {
+    if (!m_board || !m_board->Undo()) return;
+    RefreshLabels();
+    TheSound.Play(SoundUndo, false);
+}
+
+void CGame::Hint() {
+    if (m_board) m_board->ForceHint();
+}
+
+void CGame::SetTileSet(int index) {
+    if (m_board) m_board->SetTileSet(index);
+}
+
+void CGame::Show(bool on) {
+    for (CLabel* l : {m_scoreLabel, m_tilesLabel}) {
+        if (!l) continue;
+        if (on) l->Show();
+        else l->Hide();
+    }
+    if (m_board) m_board->Show(on);
+}
+
+void CGame::WriteSection(CTokenWriter& writer) {
+    if (!m_board) return;
+    writer.WriteCStr(kGameSectionMarker).WriteChar(' ');
+    m_board->WriteState(writer);
+}
+
+void CGame::SaveFile() {
+    CTokenReader old;
+    old.LoadFile(kSaveFile);
+    CTokenWriter w;
+    CopyOtherSections(old, kGameSectionMarker, w);
+    WriteSection(w);
+    w.SaveFile(kSaveFile, false);
+}
+
+bool CGame::SeekSection(CTokenReader& reader) { return ::SeekSection(reader, kGameSectionMarker); }
+
+void CGame::ReadSection(CTokenReader& reader) {
+    if (!m_board || reader.AtEnd()) return;
+    reader.Seek(0);
+    if (SeekSection(reader)) m_board->ReadState(reader);
+    RefreshLabels();
+}
+
+void CGame::SaveToStore(OPropertyFile& store) {
+    if (m_board) m_board->SaveToStore(store);
+}
+
+void CGame::LoadFromStore(OPropertyFile& store) {
+    if (!m_board) return;
+    m_board->LoadFromStore(store);
+    RefreshLabels();
+}
+
+bool CGame::IsGameOver() { return m_board && m_board->IsGameOver(); }
+
+bool CGame::IsDealing() { return m_board && m_board->IsDealing(); }
+
+}  // namespace NMahJong

@@ -1,0 +1,69 @@
+// The classic game: one classic board on the chosen layout, the labels of the
+// tiles left and of the running score, and the saving and restoring of the
+// board through the options store and the game screen's snapshot.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/CAGame.h"
+
+class CLabel;
+class OClip;
+
+namespace NMahJong {
+
+class CGameField;
+
+class CGame : public CAGame {
+public:
+    // Lists the layouts and starts the one whose path equals layoutPath; no
+    // board when none does.
+    CGame(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene, OPropertyFile* store);
+    ~CGame() override;
+
+    void Update(int elapsedMs) override;
+    bool OnLeftClick(int x, int y) override;
+    bool OnRightClick(int x, int y) override;
+    void OnKeyDown(int key, int modifiers) override;
+    void OnCommand(CLabel* widget) override;
+    void Undo() override;
+    void Hint() override;
+    void SetTileSet(int index) override;
+    void Show(bool on) override;
+    void WriteSection(CTokenWriter& writer) override;
+    void SaveFile() override;
+    void ReadSection(CTokenReader& reader) override;
+    void SaveToStore(OPropertyFile& store) override;
+    void LoadFromStore(OPropertyFile& store) override;
+    bool IsGameOver() override;
+    bool IsDealing() override;
+
+    void ListLayouts();
+    static bool IsLayoutName(const std::string& name);
+    // Replaces the board by a new one dealt on layout `index` of the list.
+    void StartLayout(int index);
+    std::string GetLayoutPath() const { return m_layoutPath; }
+    // Reads tokens until the classic marker; false when the text ends first.
+    static bool SeekSection(CTokenReader& reader);
+
+    CGameField* Board() const { return m_board; }
+    const std::vector<std::string>& Layouts() const { return m_layouts; }
+    CLabel* ScoreLabel() const { return m_scoreLabel; }
+    CLabel* TilesLabel() const { return m_tilesLabel; }
+    OClip* Background() const { return m_background; }
+
+protected:
+    void RefreshLabels();
+    CLabel* MakeLabel(unsigned pieces);
+    void DropLabel(CLabel*& label);
+
+    CGameField* m_board = nullptr;
+    std::vector<std::string> m_layouts;
+    std::string m_layoutPath;
+    OClip* m_background = nullptr;
+    CLabel* m_scoreLabel = nullptr;
+    CLabel* m_tilesLabel = nullptr;
+};
+
+}  // namespace NMahJong

@@ -1,0 +1,591 @@
+#include "game/CGameField.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/OBitmap.h"
+#include "engine/OClip.h"
+#include "engine/OEngine.h"
+#include "engine/OPropertyFile.h"
+#include "engine/OSound.h"
+#include "engine/OUtil.h"
+#include "engine/OWindow.h"
+#include "game/CAGame.h"
+#include "game/CDealer.h"
+#include "game/CDie.h"
+#include "game/CFieldLayer.h"
+#include "game/CMahJongCfg.h"
+#include "game/GameSounds.h"
+#include "game/SLayout.h"
+#include "interface/SharedResources.h"
+
+namespace NMahJong {
+
+namespace {
+
+constexpr const char* kLayerPicturesPath = "clp/ld.clp";
+
+// The line keys join layer and column without a separator.
+std::string LineKey(int layer, int x) {
+    return "Game_line" + std::to_string(layer) + std::to_string(x);
+}
+
+std::string DieKey(int i) { return "Game_die" + std::to_string(i); }
+
+}  // namespace
+
+CGameField::CGameField(CMahJongCfg* cfg, OEngine* scene, const std::string& layoutPath, int* score)
+    : m_cfg(cfg), m_scene(scene), m_hoverMarker(new OClip(cfg ? &cfg->m_mark_clip : nullptr)),
+      m_layoutPath(layoutPath), m_score(score ? score : &m_ownScore) {
+    m_hoverMarker->visible = false;
+    if (m_scene) m_scene->AddClip(m_hoverMarker);
+    TheGameCfg = cfg;
+    ResetHint();
+}
+
+CGameField::~CGameField() {
+    Clear();
+    if (m_scene && m_scene->HasClip(m_hoverMarker)) m_scene->RemoveClip(m_hoverMarker, true);
+    else delete m_hoverMarker;
+}
+
+void CGameField::StartNewGame() { NewGame(); }
+
+CDie* CGameField::CreateDie(int face, int x, int y, CFieldLayer* layer, OEngine* scene,
+                            OClip* hoverMarker) {
+    return new CGameDie(face, x, y, layer, scene, hoverMarker);
+}
+
+void CGameField::Clear() {
+    for (std::vector<CDie*>* list : {&m_board, &m_removing, &m_removed}) {
+        for (CDie* d : *list) delete d;
+        list->clear();
+    }
+    for (CFieldLayer* l : m_layers) delete l;
+    m_layers.clear();
+    m_scoreHistory.clear();
+    // Nothing may point at the deleted tiles.
+    m_first = m_second = m_hovered = nullptr;
+    m_hintFirst = m_hintSecond = nullptr;
+    m_hintCandidates.clear();
+    m_dealGroups.clear();
+    m_currentGroup = 0;
+    m_removingFlag = 0;
+    if (m_hoverMarker) m_hoverMarker->visible = false;
+}
+
+const OClip* CGameField::LayerPictures(OClip& local) const {
+    if (m_cfg && m_cfg->m_layer_pictures && !m_cfg->m_layer_pictures->IsEmpty())
+        return m_cfg->m_layer_pictures;
+    local.Load(kLayerPicturesPath);
+    return &local;
+}
+
+void CGameField::BuildLayers(const std::vector<CCellGrid>& grids, const OClip* pictures) {
+    for (std::size_t l = 0; l < grids.size(); ++l) {
+        OClip* picture = NewFramePicture(pictures, static_cast<int>(l));
+        CFieldLayer* below = m_layers.empty() ? nullptr : m_layers.back();
+        CFieldLayer* layer = new CFieldLayer(below, grids[l], m_cfg, picture);
+        delete picture;
+        if (m_cfg) {
+            OPoint3 o = LayerOrigin(*m_cfg, static_cast<int>(l));
+            layer->SetOrigin(o.x, o.y, o.z);
+        }
+        m_layers.push_back(layer);
+    }
+}
+
+void CGameField::Prepare(CDie* die) const {
+    if (!die || !m_cfg) return;
+    die->SetSelectedLevel(m_cfg->m_min_alpha);
+    die->SetLevelStep(m_cfg->m_d_alpha);
+}
+
+CGameField::EDealResult CGameField::ReadAndDeal(const std::string& path, const OClip* pictures) {
+    Clear();
+    if (!m_cfg) return BadFile;
+    SLayout layout;
+    ELayoutRead read = layout.Read(path, SLayoutLimits::FromCfg(*m_cfg, pictures->GetFrameCount()));
+    if (read == ELayoutRead::CannotOpen) return NoFile;
+    if (read != ELayoutRead::Ok) return BadFile;
+    m_name = layout.name;
+    m_author = layout.author;
+    m_layoutCount = layout.count;
+    BuildLayers(layout.layers, pictures);
+    CDealer dealer(&m_layers, m_cfg, m_scene, m_hoverMarker, TileClassic);
+    bool dealt = dealer.DealClassic(m_layoutCount, m_board);
+    if (!dealt) Clear();
+    if (m_scene) m_scene->SortClips();
+    return dealt ? Dealt : NotFilled;
+}
+
+CGameField::EDealResult CGameField::ReadAndDealBounded(const std::string& path,
+                                                       const OClip* pictures) {
+    EDealResult r = NotFilled;
+    for (int read = 0; read < kMaxDealReads && r == NotFilled; ++read) r = ReadAndDeal(path, pictures);
+    return r;
+}
+
+void CGameField::NewGame() {
+    OClip local;
+    const OClip* pictures = LayerPictures(local);
+    EDealResult r = ReadAndDealBounded(m_layoutPath, pictures);
+    if (r == BadFile || r == NotFilled) {
+        // A layout that cannot be read or filled: say so and play the first
+        // shipped layout instead.
+        ErrorBox("Fehler: Das Spielfeld %s kann nicht gelegt werden.\nEs wird das erste "
+                 "Spielfeld geladen.",
+                 m_layoutPath.c_str());
+        std::vector<std::string> layouts =
+            ListLayoutFiles(m_cfg ? m_cfg->m_work_dir : std::string());
+        if (!layouts.empty() && layouts.front() != m_layoutPath) {
+            m_layoutPath = layouts.front();
+            ReadAndDealBounded(m_layoutPath, pictures);
+        }
+    }
+    SortByDepth();
+    for (CDie* d : m_board) Prepare(d);
+}
+
+void CGameField::Update(int elapsedMs) {
+    if (m_dealing) {
+        if (!m_board.empty() && m_currentGroup < static_cast<int>(m_dealGroups.size())) {
+            for (CDie* d : m_dealGroups[m_currentGroup]) {
+                d->SetVisible(true);
+                if (m_scene) m_scene->SortClips();
+                ++m_revealed;
+            }
+            ++m_currentGroup;
+        }
+        if (m_currentGroup >= static_cast<int>(m_dealGroups.size()) || m_board.empty()) {
+            m_dealing = false;
+            SortByDepth();
+            m_hoverActive = true;
+        }
+        return;
+    }
+    if (m_removingFlag == 1) RemovalStep();
+    UpdateHover();
+    if (!m_gameOver) {
+        m_countdown = std::max(0, m_countdown - elapsedMs);
+        HintTimer(elapsedMs);
+        // With hints off no hint comes by itself; a forced one still shows.
+        if (!TheHintsOn && m_hintDelay != 0) m_hintDelay = m_cfg ? m_cfg->m_hint : 0;
+    }
+}
+
+void CGameField::BuildDealGroups() {
+    m_dealGroups.clear();
+    std::stable_sort(m_board.begin(), m_board.end(), DieDepthGreater);
+    const std::size_t n = m_board.size();
+    int run = 0;
+    for (std::size_t i = 0; i < n; ++run) {
+        std::size_t j = i;
+        while (j < n && m_board[j]->GetLayer() == m_board[i]->GetLayer()) ++j;
+        std::stable_sort(m_board.begin() + i, m_board.begin() + j, DieIntLess);
+        if (run % 2 == 1) std::reverse(m_board.begin() + i, m_board.begin() + j);
+        for (std::size_t k = i; k < j;) {
+            std::size_t m = k;
+            while (m < j && m_board[m]->GetX() == m_board[k]->GetX()) ++m;
+            m_dealGroups.emplace_back(m_board.begin() + k, m_board.begin() + m);
+            k = m;
+        }
+        i = j;
+    }
+}
+
+void CGameField::Show(bool on) {
+    if (!on) {
+        for (CDie* d : m_board) d->SetVisible(false);
+        for (CDie* d : m_removed) d->SetVisible(false);
+        m_hoverActive = false;
+        m_revealed = 0;
+        m_currentGroup = 0;
+        if (m_hovered) m_hovered->SetHover(false);
+        m_hovered = nullptr;
+        return;
+    }
+    BuildDealGroups();
+    m_currentGroup = 0;
+    m_dealing = true;
+}
+
+CDie* CGameField::TileAt(double x, double y) const {
+    for (CDie* d : m_board)
+        if (d->HitTest(x, y)) return d;
+    return nullptr;
+}
+
+void CGameField::UpdateHover() {
+    if (!m_hoverActive || !m_scene || !m_scene->Owner()) return;
+    int mx = 0, my = 0;
+    m_scene->Owner()->GetCursorClientPos(&mx, &my);
+    CDie* found = TileAt(mx, my);
+    if (found && found->IsFree()) {
+        if (found != m_hovered) {
+            if (m_hovered) m_hovered->SetHover(false);
+            found->SetHover(true);
+            m_hovered = found;
+        }
+    } else if (found) {
+        if (m_hovered && m_hovered != found) {
+            m_hovered->SetHover(false);
+            m_hovered = nullptr;
+        }
+    } else {
+        if (m_hovered) m_hovered->SetHover(false);
+        m_hovered = nullptr;
+    }
+}
+
+void CGameField::Click(int x, int y) {
+    ResetHint();
+    CDie* tile = TileAt(x, y);
+    if (!tile) {
+        if (m_first) m_first->Select(false);
+        m_first = nullptr;
+        return;
+    }
+    if (!m_first) {
+        m_first = tile;
+        if (!m_first->Select(true)) m_first = nullptr;
+        return;
+    }
+    if (tile == m_first) {
+        m_first->Select(false);
+        m_first = nullptr;
+        return;
+    }
+    m_second = tile;
+    if (m_second->Select(true)) {
+        if (m_second->Matches(m_first->GetFace())) {
+            RemoveSelectedPair();
+        } else {
+            m_first->Select(false);
+            m_second->Select(false);
+            m_first = m_second;
+            m_first->Select(true);
+        }
+    }
+    m_second = nullptr;
+}
+
+int CGameField::PairPoints() const {
+    if (m_countdown > m_threshold) return 100;
+    return static_cast<int>(std::trunc(m_countdown / 1000.0 * m_factor));
+}
+
+void CGameField::RemoveSelectedPair() {
+    if (!m_first || !m_second) return;
+    m_removingFlag = 1;
+    m_first->StartRemoval();
+    m_second->StartRemoval();
+    m_first->RemoveFromGrid();
+    m_second->RemoveFromGrid();
+    for (CDie* d : {m_first, m_second}) {
+        EraseDie(d);
+        m_removing.push_back(d);
+    }
+    m_first = m_second = nullptr;
+    m_scoreHistory.insert(m_scoreHistory.begin(), *m_score);
+    if (m_factor < 1) {
+        *m_score += 2 * (m_cfg ? m_cfg->m_score_per_jong : 0);
+    } else {
+        *m_score += PairPoints();
+        m_countdown = m_countdownReset;
+    }
+    TheSound.Play(SoundPairRemoved, false);
+}
+
+void CGameField::RemovalStep() {
+    bool finished = false;
+    for (CDie* d : m_removing)
+        if (d->StepRemoval()) {
+            finished = true;
+            break;
+        }
+    if (finished) {
+        // The oldest pair leaves the animation, whichever tile finished.
+        for (int i = 0; i < 2 && !m_removing.empty(); ++i) {
+            CDie* d = m_removing.front();
+            m_removing.erase(m_removing.begin());
+            m_removed.insert(m_removed.begin(), d);
+            d->SetVisible(false);
+            d->ResetVisual();
+        }
+    }
+    if (m_removing.empty()) {
+        m_removingFlag = 0;
+        m_gameOver = NoMovesLeft();
+        if (m_scene) m_scene->SortClips();
+    }
+}
+
+bool CGameField::FindFreeMatch(CDie*& a, CDie*& b) const {
+    std::vector<CDie*> free;
+    for (CDie* d : m_board)
+        if (d->IsFree()) free.push_back(d);
+    for (std::size_t i = 0; i < free.size(); ++i)
+        for (std::size_t j = i + 1; j < free.size(); ++j)
+            if (free[j]->Matches(free[i]->GetFace())) {
+                a = free[i];
+                b = free[j];
+                return true;
+            }
+    return false;
+}
+
+bool CGameField::NoMovesLeft() {
+    if (m_board.empty()) return true;
+    CDie *a = nullptr, *b = nullptr;
+    return !FindFreeMatch(a, b);
+}
+
+void CGameField::ResetHint() {
+    m_hintDelay = m_cfg ? m_cfg->m_hint : 0;
+    if (m_hintFirst) m_hintFirst->ResetVisual();
+    if (m_hintSecond) m_hintSecond->ResetVisual();
+    for (CDie* d : m_hintCandidates) d->ResetVisual();
+    m_hintCandidates.clear();
+    m_hintFirst = m_hintSecond = nullptr;
+}
+
+void CGameField::HintTimer(int elapsedMs) {
+    if (m_hintDelay >= 1) {
+        m_hintDelay -= elapsedMs;
+        return;
+    }
+    if (m_hintFirst) {
+        BlinkHintTiles();
+        return;
+    }
+    if (m_first) {
+        for (CDie* d : m_board)
+            if (d != m_first && d->Matches(m_first->GetFace())) m_hintCandidates.push_back(d);
+        if (!m_hintCandidates.empty())
+            m_hintFirst = m_hintCandidates[Random(static_cast<int>(m_hintCandidates.size()))];
+        return;
+    }
+    CDie *a = nullptr, *b = nullptr;
+    if (FindFreeMatch(a, b)) {
+        m_hintFirst = a;
+        m_hintSecond = b;
+    }
+}
+
+void CGameField::BlinkHintTiles() {
+    if (!m_first) {
+        if (m_hintFirst) m_hintFirst->BlinkHint(0);
+        if (m_hintSecond) m_hintSecond->BlinkHint(0);
+        return;
+    }
+    for (CDie* d : m_hintCandidates) d->BlinkHint(0);
+}
+
+void CGameField::ForceHint() {
+    m_hintDelay = 0;
+    m_countdown = 0;
+}
+
+void CGameField::SetTileSet(int index) {
+    if (!m_cfg || index < 0 || index >= static_cast<int>(m_cfg->m_game_skins.size())) return;
+    m_cfg->m_skin = index;
+    const OClip* set = m_cfg->m_game_skins[index];
+    for (CDie* d : m_board) d->ReplacePicture(NewFramePicture(set, d->GetFace()));
+    for (CDie* d : m_removed) {
+        d->ReplacePicture(NewFramePicture(set, d->GetFace()));
+        d->GetPicture()->visible = false;
+    }
+    if (m_scene) m_scene->SortClips();
+}
+
+void CGameField::SortByDepth() { std::stable_sort(m_board.begin(), m_board.end(), DieDepthLess); }
+
+void CGameField::EraseDie(CDie* die) {
+    auto it = std::find(m_board.begin(), m_board.end(), die);
+    if (it != m_board.end()) m_board.erase(it);
+}
+
+int CGameField::LayerIndex(const CFieldLayer* layer) const {
+    auto it = std::find(m_layers.begin(), m_layers.end(), layer);
+    return it == m_layers.end() ? -1 : static_cast<int>(it - m_layers.begin());
+}
+
+bool CGameField::Undo() {
+    if (m_scoreHistory.empty()) return false;
+    int before = *m_score;
+    *m_score = m_scoreHistory.front();
+    m_scoreHistory.erase(m_scoreHistory.begin());
+    if (*m_score == before) return true;
+    if (m_removed.empty()) return false;
+    ResetHint();
+    for (int i = 0; i < 2 && !m_removed.empty(); ++i) {
+        CDie* d = m_removed.front();
+        m_removed.erase(m_removed.begin());
+        auto at = std::find_if(m_board.begin(), m_board.end(),
+                               [d](const CDie* b) { return b->GetLayer() == d->GetLayer(); });
+        m_board.insert(at == m_board.end() ? m_board.begin() : at, d);
+        d->SetVisible(true);
+        d->MarkInGrid();
+    }
+    if (m_scene) m_scene->SortClips();
+    return true;
+}
+
+// --- store and sections ---
+
+SSectionLimits CGameField::Limits(const OClip* pictures) const {
+    if (!m_cfg) return {};
+    return SSectionLimits::FromCfg(*m_cfg, pictures ? pictures->GetFrameCount() : 0, m_maxFace);
+}
+
+SFieldSection CGameField::FieldRecord() {
+    SFieldSection f;
+    f.name = m_name;
+    f.author = m_author;
+    if (!m_layers.empty()) {
+        f.width2 = m_layers[0]->Width();
+        f.height2 = m_layers[0]->Height();
+    }
+    f.score = *m_score;
+    for (const CFieldLayer* l : m_layers) f.layers.push_back(l->Cells());
+    for (const CDie* d : m_board)
+        f.tiles.push_back({LayerIndex(d->GetLayer()), d->GetX(), d->GetY(), d->GetFace()});
+    return f;
+}
+
+void CGameField::Restore(const SFieldSection& field, const OClip* pictures) {
+    Clear();
+    m_name = field.name;
+    m_author = field.author;
+    *m_score = field.score;
+    BuildLayers(field.layers, pictures);
+    for (const STileRecord& t : field.tiles) {
+        CDie* d = CreateDie(t.face, t.x, t.y, m_layers[t.layer], m_scene, m_hoverMarker);
+        if (!d) continue;
+        Prepare(d);
+        m_board.push_back(d);
+    }
+    if (m_scene) m_scene->SortClips();
+    m_gameOver = NoMovesLeft();
+}
+
+void CGameField::SaveToStore(OPropertyFile& store) {
+    SortByDepth();
+    SFieldSection f = FieldRecord();
+    store.SetString("m_Game_name", f.name);
+    store.SetString("m_Game_name_author", f.author);
+    store.SetInt("m_Game_field_width2", f.width2);
+    store.SetInt("m_Game_field_height2", f.height2);
+    store.SetInt("m_Game_layers_count", static_cast<int>(f.layers.size()));
+    store.SetInt("m_Game_score", f.score);
+    for (std::size_t l = 0; l < f.layers.size(); ++l)
+        for (int x = 0; x < f.width2; ++x) {
+            std::string line(static_cast<std::size_t>(f.height2), static_cast<char>(CELL_EMPTY));
+            for (int y = 0; y < f.height2; ++y) line[y] = static_cast<char>(f.layers[l].At(x, y));
+            store.SetString(LineKey(static_cast<int>(l), x), line);
+        }
+    for (std::size_t i = 0; i < f.tiles.size(); ++i) {
+        const STileRecord& t = f.tiles[i];
+        char text[64];
+        std::snprintf(text, sizeof text, "%i %i %i %i", t.layer, t.face, t.x, t.y);
+        store.SetString(DieKey(static_cast<int>(i)), text);
+    }
+    store.SetInt("Game_dies", static_cast<int>(f.tiles.size()));
+}
+
+void CGameField::LoadFromStore(OPropertyFile& store) {
+    Clear();
+    OClip local;
+    const OClip* pictures = LayerPictures(local);
+    const SSectionLimits limits = Limits(pictures);
+    SFieldSection f;
+    f.name = store.GetString("m_Game_name", "");
+    f.author = store.GetString("m_Game_name_author", "");
+    f.score = store.GetInt("m_Game_score", 0);
+    *m_score = f.score;
+    f.width2 = store.GetInt("m_Game_field_width2", 0);
+    f.height2 = store.GetInt("m_Game_field_height2", 0);
+    int layers = store.GetInt("m_Game_layers_count", 0);
+    int dies = store.GetInt("Game_dies", 0);
+    // Sizes beyond what a layout may hold make an empty board before anything is built.
+    if (f.width2 < 0 || f.width2 > limits.maxWidth2 || f.height2 < 0 ||
+        f.height2 > limits.maxHeight2 || layers < 0 || layers > limits.maxLayers || dies < 0 ||
+        dies > SFieldSection::kMaxTiles) {
+        m_gameOver = NoMovesLeft();
+        return;
+    }
+    for (int l = 0; l < layers; ++l) {
+        CCellGrid g(f.width2, f.height2);
+        g.Fill(CELL_EMPTY);
+        for (int x = 0; x < f.width2; ++x) {
+            std::string line = store.GetString(LineKey(l, x), "");
+            for (int y = 0; y < f.height2 && y < static_cast<int>(line.size()); ++y)
+                g.At(x, y) = static_cast<unsigned char>(line[y]);
+        }
+        f.layers.push_back(std::move(g));
+    }
+    for (int i = 0; i < dies; ++i) {
+        STileRecord t;
+        std::string text = store.GetString(DieKey(i), "");
+        if (std::sscanf(text.c_str(), "%i %i %i %i", &t.layer, &t.face, &t.x, &t.y) != 4) t.layer = -1;
+        f.tiles.push_back(t);
+    }
+    // The stored board is checked as a field section is: tiles on whole
+    // slots of their layer, no two on one cell, faces of the kind.
+    CTokenWriter w;
+    f.Write(w);
+    CTokenReader r;
+    r.Assign(w);
+    SFieldSection checked;
+    if (checked.Read(r, limits)) {
+        Restore(checked, pictures);
+    } else {
+        m_gameOver = NoMovesLeft();
+    }
+}
+
+void CGameField::WriteFieldSection(CTokenWriter& writer) {
+    SortByDepth();
+    FieldRecord().Write(writer);
+}
+
+bool CGameField::ReadFieldSection(CTokenReader& reader) {
+    OClip local;
+    const OClip* pictures = LayerPictures(local);
+    SFieldSection f;
+    if (!f.Read(reader, Limits(pictures))) return false;
+    Restore(f, pictures);
+    return true;
+}
+
+void CGameField::WriteState(CTokenWriter& writer) {
+    SortByDepth();
+    SStateSection s;
+    s.field = FieldRecord();
+    for (const CDie* d : m_removed)
+        s.removed.push_back({LayerIndex(d->GetLayer()), d->GetX(), d->GetY(), d->GetFace()});
+    s.history = m_scoreHistory;
+    s.Write(writer);
+}
+
+bool CGameField::ReadState(CTokenReader& reader) {
+    OClip local;
+    const OClip* pictures = LayerPictures(local);
+    SStateSection s;
+    if (!s.Read(reader, Limits(pictures))) return false;
+    Restore(s.field, pictures);
+    for (const STileRecord& t : s.removed) {
+        CDie* d = CreateDie(t.face, t.x, t.y, m_layers[t.layer], m_scene, m_hoverMarker);
+        if (!d) continue;
+        Prepare(d);
+        d->SetVisible(false);
+        m_removed.push_back(d);
+    }
+    m_scoreHistory = s.history;
+    if (m_scene) m_scene->SortClips();
+    return true;
+}
+
+}  // namespace NMahJong

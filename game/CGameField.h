@@ -1,0 +1,159 @@
+// The board of a game: it reads a layout and has it dealt, shows the deal-in,
+// owns the layers and tiles, turns clicks into selections and removed pairs,
+// scores each pair against a countdown, runs the removal animations, the hover
+// marker and the hints, decides when no move is left, changes the tile set,
+// and saves itself to and restores itself from the options store and token
+// sections. The kinds' boards derive from it and replace some of its virtual
+// operations.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/SFieldSection.h"
+
+class CCellGrid;
+class CFieldLayer;
+class CMahJongCfg;
+class CTokenReader;
+class CTokenWriter;
+class OClip;
+class OEngine;
+class OPropertyFile;
+
+namespace NMahJong {
+
+class CDie;
+
+class CGameField {
+public:
+    // Reads of a layout and its deal before the board gives up on it.
+    static constexpr int kMaxDealReads = 3;
+
+    CGameField(CMahJongCfg* cfg, OEngine* scene, const std::string& layoutPath, int* score);
+    virtual ~CGameField();
+    CGameField(const CGameField&) = delete;
+    CGameField& operator=(const CGameField&) = delete;
+
+    virtual void Update(int elapsedMs);
+    virtual void SaveToStore(OPropertyFile& store);
+    virtual void LoadFromStore(OPropertyFile& store);
+    virtual void SetTileSet(int index);
+    virtual CDie* CreateDie(int face, int x, int y, CFieldLayer* layer, OEngine* scene,
+                            OClip* hoverMarker);
+    virtual void NewGame();
+    virtual void RemoveSelectedPair();
+    virtual bool NoMovesLeft();
+
+    // Reads and deals through the NewGame slot.
+    void StartNewGame();
+    void Click(int x, int y);
+    // Off hides every tile; on starts the deal-in.
+    void Show(bool on);
+    // The hint at the next update, and no points for the next pair.
+    void ForceHint();
+    bool IsGameOver() const { return m_gameOver; }
+    bool IsDealing() const { return m_dealing; }
+    int GetDieCount() const { return static_cast<int>(m_board.size()); }
+    void Clear();
+    void SortByDepth();
+    void EraseDie(CDie* die);
+    int LayerIndex(const CFieldLayer* layer) const;
+    bool Undo();
+
+    // Token sections: the field (layers, tiles, score) and the state (the
+    // field, the removed tiles and the score history). A reader that finds a
+    // section it cannot take leaves the board as it was and answers false.
+    void WriteFieldSection(CTokenWriter& writer);
+    bool ReadFieldSection(CTokenReader& reader);
+    void WriteState(CTokenWriter& writer);
+    bool ReadState(CTokenReader& reader);
+
+    // --- for the games and tests ---
+    const std::vector<CFieldLayer*>& Layers() const { return m_layers; }
+    const std::vector<CDie*>& Board() const { return m_board; }
+    const std::vector<CDie*>& Removing() const { return m_removing; }
+    const std::vector<CDie*>& Removed() const { return m_removed; }
+    const std::vector<int>& ScoreHistory() const { return m_scoreHistory; }
+    CDie* First() const { return m_first; }
+    CDie* Hovered() const { return m_hovered; }
+    CDie* HintFirst() const { return m_hintFirst; }
+    CDie* HintSecond() const { return m_hintSecond; }
+    const std::vector<CDie*>& HintCandidates() const { return m_hintCandidates; }
+    OClip* HoverMarker() const { return m_hoverMarker; }
+    int HintDelay() const { return m_hintDelay; }
+    int Countdown() const { return m_countdown; }
+    int Revealed() const { return m_revealed; }
+    int DealGroupCount() const { return static_cast<int>(m_dealGroups.size()); }
+    bool IsRemoving() const { return m_removingFlag != 0; }
+    const std::string& Name() const { return m_name; }
+    const std::string& Author() const { return m_author; }
+    const std::string& LayoutPath() const { return m_layoutPath; }
+    int LayoutCount() const { return m_layoutCount; }
+    // The points a pair would score now.
+    int PairPoints() const;
+
+protected:
+    enum EDealResult { Dealt, NoFile, BadFile, NotFilled };
+    // One read of the layout at `path` and its deal; the board is empty
+    // unless it answers Dealt.
+    EDealResult ReadAndDeal(const std::string& path, const OClip* pictures);
+    // Reads and deals up to kMaxDealReads times while the deal fails.
+    EDealResult ReadAndDealBounded(const std::string& path, const OClip* pictures);
+    // The layer pictures: the settings' clip, else "clp/ld.clp" loaded into
+    // `local`.
+    const OClip* LayerPictures(OClip& local) const;
+    // Makes and places the layers of the grids, bottom first.
+    void BuildLayers(const std::vector<CCellGrid>& grids, const OClip* pictures);
+    // Sets a new tile's blink levels from the settings.
+    void Prepare(CDie* die) const;
+    SSectionLimits Limits(const OClip* pictures) const;
+    // Builds layers and tiles from a section read whole.
+    void Restore(const SFieldSection& field, const OClip* pictures);
+    SFieldSection FieldRecord();
+
+    void RemovalStep();
+    void UpdateHover();
+    void BuildDealGroups();
+    void ResetHint();
+    void HintTimer(int elapsedMs);
+    void BlinkHintTiles();
+    CDie* TileAt(double x, double y) const;
+    // The first free tile in board order with a later free tile matching it.
+    bool FindFreeMatch(CDie*& a, CDie*& b) const;
+
+    bool m_dealing = false;
+    CMahJongCfg* m_cfg;
+    OEngine* m_scene;
+    OClip* m_hoverMarker;
+    std::vector<CFieldLayer*> m_layers;
+    std::vector<CDie*> m_board;
+    int m_layoutCount = 0;
+    CDie* m_first = nullptr;
+    CDie* m_second = nullptr;
+    CDie* m_hovered = nullptr;
+    int m_removingFlag = 0;
+    std::vector<CDie*> m_removing;
+    std::vector<CDie*> m_removed;
+    std::vector<int> m_scoreHistory;
+    std::string m_name, m_author;
+    std::string m_layoutPath;
+    int m_hintDelay = 0;
+    CDie* m_hintFirst = nullptr;
+    CDie* m_hintSecond = nullptr;
+    std::vector<CDie*> m_hintCandidates;
+    bool m_gameOver = false;
+    int* m_score;
+    bool m_hoverActive = true;
+    int m_revealed = 144;
+    std::vector<std::vector<CDie*>> m_dealGroups;
+    int m_currentGroup = 0;
+    int m_factor = 5;
+    int m_countdown = 21000;
+    int m_countdownReset = 21000;
+    int m_threshold = 20000;
+    int m_maxFace = 41;  // the highest face of the board's tiles, for reading sections
+    int m_ownScore = 0;  // the score when none is given
+};
+
+}  // namespace NMahJong

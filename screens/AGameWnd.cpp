@@ -1,0 +1,454 @@
+#include "screens/AGameWnd.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/OClip.h"
+#include "engine/OKeyedFile.h"
+#include "engine/OKeys.h"
+#include "engine/OMusic.h"
+#include "engine/OSound.h"
+#include "engine/OUtil.h"
+#include "engine/OWindow.h"
+#include "game/CMahJongCfg.h"
+#include "interface/CBubleButton.h"
+#include "interface/CLabel.h"
+#include "interface/SharedResources.h"
+#include "interface/SoundIds.h"
+#include "platform/Keys.h"
+#include "screens/Installation.h"
+#include "screens/AConfirmDialogs.h"
+#include "screens/AIntroWnd.h"
+#include "screens/OMainWindow.h"
+
+namespace {
+
+const char* const kKindNames[] = {"Klassisch", "Shuffle", "Wort", "Editor", "Rechen"};
+constexpr int kEditorKind = 3;
+
+namespace key {
+constexpr const char* MiniHelp = "Game.Options.mini_help";
+constexpr const char* Autosave = "Game.Options.Autosave";
+constexpr const char* Sound = "Game.Options.Sound";
+constexpr const char* SoundVolume = "Game.Options.SoundVolume";
+constexpr const char* Music = "Game.Options.Music";
+constexpr const char* MusicVolume = "Game.Options.MusicVolume";
+constexpr const char* Paused = "Game.Options.Paused";
+constexpr const char* Level = "Game.Options.Level";
+constexpr const char* GameSpeed = "Game.Options.GameSpeed";
+constexpr const char* Score = "Game.Options.Score";
+constexpr const char* GameKind = "Game.Options.GameKind";
+constexpr const char* PlayerName = "Game.Options.PlayerName";
+constexpr const char* NewGameNeeded = "Game.Options.NewGameNeeded";
+constexpr const char* WindowMode = "Game.Options.WindowMode";
+constexpr const char* Skins = "Game.Options.Skins";
+constexpr const char* BubblesSound = "Game.Options.BubblesSound";
+constexpr const char* ChattyLevel = "Game.Options.ChattyLevel";
+constexpr const char* Effects = "Game.Options.Effects";
+constexpr const char* Hint = "Game.Options.Hint";
+constexpr const char* ScoreTable = "Game.Scores.Table";
+}  // namespace key
+
+OClip* ButtonFont() { return TheGlyphFonts[1]; }
+
+int GlyphWidth() { return ButtonFont() ? ButtonFont()->width : 0; }
+
+}  // namespace
+
+AGameWnd::AGameWnd(OWindow* owner, int x, int y, int w, int h) : AMyEngine(owner, x, y, w, h) {
+    GameKind = 0;
+    GameSpeed = 3;
+    AGameWnd::LoadOptions(true);
+    Autosave = false;
+    ChattyLevel = NOptions::DefaultChattyLevel;
+    SettingsPushed = false;
+}
+
+AGameWnd::~AGameWnd() = default;
+
+const char* AGameWnd::KindName(int kind) {
+    return kind >= 0 && kind < 5 ? kKindNames[kind] : "";
+}
+
+bool AGameWnd::KindLabelOn() const { return !TheScreenCfg || TheScreenCfg->m_kind; }
+
+// ------------------------------------------------------------- options ----
+
+void AGameWnd::ApplyBadFile() {
+    Sound = true;
+    Autosave = false;
+    Level = 0;
+    GameSpeed = NOptions::DefaultGameSpeed;
+    Score = 0;
+    GameKind = 0;
+    Paused = false;
+    DemoRunning = false;
+    SettingsPushed = false;
+    Options.Clear();
+    PlayerName.clear();
+    Scores.Clear();
+    WindowMode = true;
+    ChattyLevel = NOptions::DefaultChattyLevel;
+    MiniHelp = true;
+    MusicVolume = NOptions::DefaultMusicVolume;
+    SoundVolume = NOptions::DefaultSoundVolume;
+}
+
+void AGameWnd::LoadOptions(bool atStartup) {
+    std::string text;
+    TheOptionsFileBad = !ReadKeyedFile(OptionsFileName, text, OKeys::Options);
+    bool skinsMissing = false;
+    if (!TheOptionsFileBad) {
+        OPropertyFile& o = Options;
+        o.Parse(text);
+        auto flag = [&o](const char* k, int def) { return o.GetInt(k, def) != 0; };
+        MiniHelp = flag(key::MiniHelp, 1);
+        Autosave = flag(key::Autosave, 0);
+        Sound = flag(key::Sound, 0);
+        SoundVolume = NOptions::Volume(o.GetInt(key::SoundVolume, NOptions::DefaultSoundVolume),
+                                       NOptions::DefaultSoundVolume);
+        TheMusicOn = flag(key::Music, 1);
+        MusicVolume = NOptions::Volume(o.GetInt(key::MusicVolume, NOptions::DefaultMusicVolume),
+                                       NOptions::DefaultMusicVolume);
+        Paused = flag(key::Paused, 0);
+        Level = o.GetInt(key::Level, 0);
+        if (!NOptions::IsLevel(Level)) Level = 0;
+        GameSpeed = o.GetInt(key::GameSpeed, NOptions::DefaultGameSpeed);
+        Score = o.GetInt(key::Score, 0);
+        GameKind = o.GetInt(key::GameKind, 0);
+        if (!NOptions::IsGameKind(GameKind)) GameKind = 0;
+        PlayerName = NOptions::Cut(o.GetString(key::PlayerName, ""), NOptions::MaxPlayerName);
+        TheNewGameNeeded = flag(key::NewGameNeeded, 0);
+        WindowMode = false;
+        TheBubblesSoundOn = flag(key::BubblesSound, 1);
+        ChattyLevel = o.GetInt(key::ChattyLevel, NOptions::DefaultChattyLevel);
+        TheEffectsOn = flag(key::Effects, 1);
+        TheHintsOn = flag(key::Hint, 1);
+        Scores.Clear();
+        Scores.Parse(o.GetStdString(key::ScoreTable, ""));
+        std::vector<int> skins = o.GetIntArray(key::Skins);
+        skinsMissing = o.Status() != 0;
+        if (skins.size() == NOptions::SkinCount) std::copy(skins.begin(), skins.end(), Skins);
+        else TheOptionsFileBad = true;
+    }
+    if (TheOptionsFileBad || skinsMissing) ApplyBadFile();
+    if (!atStartup && !Autosave) TheNewGameNeeded = true;
+    TheSound.SetEnabled(Sound);
+}
+
+void AGameWnd::SaveOptions() {
+    OPropertyFile& o = Options;
+    o.SetInt(key::MiniHelp, MiniHelp);
+    o.SetInt(key::Autosave, Autosave);
+    o.SetInt(key::Sound, Sound);
+    // The players' volumes; a player without a volume control keeps the field.
+    int soundVolume = TheSound.GetVolume();
+    o.SetInt(key::SoundVolume, soundVolume >= 0 ? soundVolume : SoundVolume);
+    o.SetInt(key::Music, TheMusicOn);
+    int musicVolume = TheMusic.GetVolume();
+    if (musicVolume >= 0) MusicVolume = musicVolume;
+    o.SetInt(key::MusicVolume, MusicVolume);
+    o.SetInt(key::Paused, Paused);
+    o.SetInt(key::Level, Level);
+    o.SetInt(key::GameSpeed, GameSpeed);
+    o.SetInt(key::Score, Score);
+    o.SetInt(key::GameKind, GameKind == kEditorKind ? OldKind : GameKind);
+    o.SetString(key::PlayerName, PlayerName);
+    o.SetInt(key::NewGameNeeded, TheNewGameNeeded);
+    o.SetInt(key::WindowMode, WindowMode);
+    o.SetIntArray(key::Skins, Skins, NOptions::SkinCount, ' ');
+    o.SetInt(key::BubblesSound, TheBubblesSoundOn);
+    o.SetInt(key::ChattyLevel, ChattyLevel);
+    o.SetInt(key::Effects, TheEffectsOn);
+    o.SetInt(key::Hint, TheHintsOn);
+    std::string table;
+    Scores.Write(table);
+    o.SetString(key::ScoreTable, table);
+    // A failed write leaves the old file as it was; nothing is reported.
+    WriteKeyedFile(OptionsFileName, o.Save(), OKeys::Options);
+}
+
+// ------------------------------------------------------------ creation ----
+
+bool AGameWnd::Create() {
+    InitGame();
+    if (!startupOk_) return false;
+    CreateControls();
+    return startupOk_;
+}
+
+CBubleButton* AGameWnd::PictureButton(const char* file) {
+    auto* picture = new OClip();
+    picture->Load(file);  // a missing picture gives a button without one
+    auto* button = new CBubleButton(this, ButtonFont(), 0, nullptr, nullptr, nullptr, picture, 1, false);
+    delete picture;
+    button->SetText("", 0, 0, -30, 0);
+    AddWidget(button);
+    return button;
+}
+
+void AGameWnd::CreateControls() {
+    Sound = true;
+    PlayerName.clear();
+    dragging_ = false;
+    DemoRunning = false;
+
+    const SBubbleTemplates& b = TheButtonBubble;
+    menu_ = new CBubleButton(this, ButtonFont(), 0, nullptr, b.left, b.right, b.piece, 4, true);
+    menu_->SetText("Men\xfc", 655, 91, -1000, 0);
+    if (TheScreenCfg) {
+        const OPoint3& p = TheScreenCfg->m_vmenu;
+        menu_->SetPos(std::trunc(p.x), std::trunc(p.y), std::trunc(p.z));
+    }
+    AddWidget(menu_);
+
+    close_ = PictureButton("clp/cl.clp");
+    minimize_ = PictureButton("clp/minl.clp");
+    fullScreen_ = PictureButton("clp/ml.clp");
+    help_ = PictureButton("clp/hl.clp");
+    mail_ = PictureButton("clp/maill.clp");
+    OPoint3 at;
+    if (TheScreenCfg) at = TheScreenCfg->m_vclose;
+    double x = std::trunc(at.x), y = std::trunc(at.y);
+    close_->SetPos(x, y, std::trunc(at.z));
+    for (CBubleButton* button : {minimize_, fullScreen_, help_, mail_}) {
+        x -= GlyphWidth();
+        button->SetPos(x, y, -30);
+    }
+
+    buttonBar_ = new CLabel(this, ButtonFont(), 0, nullptr, b.left, b.right, b.piece, 5);
+    int capWidth = b.left ? b.left->width : 0;
+    buttonBar_->SetText("", static_cast<int>(mail_->GetPos().x) - capWidth,
+                        static_cast<int>(mail_->GetPos().y) - 5, -29, 0);
+    AddWidget(buttonBar_);
+
+    SortClips();
+    LoadOptions(false);
+
+    kindTitle_ = new CLabel(this, ButtonFont(), 0, nullptr, b.left, b.right, b.piece, 9);
+    AddWidget(kindTitle_);
+    mahJong_ = new CLabel(this, ButtonFont(), 0, nullptr, b.left, b.right, b.piece, 8);
+    mahJong_->SetText("Mah Jong", titleX_, titleY_, -30, 0);
+    AddWidget(mahJong_);
+    LayoutTitle();
+
+    TheSound.SetEnabled(Sound);
+}
+
+void AGameWnd::LayoutTitle() {
+    if (!kindTitle_ || !mahJong_) return;
+    kindTitle_->SetText(KindName(GameKind), titleX_, titleY_, -30, 0);
+    bool editor = GameKind == kEditorKind;
+    if (editor) mahJong_->Hide();
+    else mahJong_->Show();
+    int w = kindTitle_->GetWidth() + (editor ? 0 : mahJong_->GetWidth());
+    kindTitle_->SetPos((Width() - w) / 2, 5, -30);
+    mahJong_->SetPos(kindTitle_->GetPos().x + kindTitle_->GetWidth(), 5, -30);
+    if (KindLabelOn()) {
+        kindTitle_->Show();
+    } else {
+        kindTitle_->Hide();
+        mahJong_->Hide();
+    }
+}
+
+// ---------------------------------------------------------------- tick ----
+
+void AGameWnd::Tick(int elapsedMs) {
+    if (TheNewGameNeeded && !GameOverOpen && !DemoRunning) {
+        NewGame();
+        TheNewGameNeeded = false;
+        AMyEngine::Tick(elapsedMs);
+        return;
+    }
+    if (!TheMainWindow.IsForeground() && !Paused && !DemoRunning) {
+        Pause();
+        OEngine::Tick(elapsedMs);
+        return;
+    }
+    if (dragging_) {
+        int cx = 0, cy = 0;
+        owner_->GetCursorClientPos(&cx, &cy);
+        owner_->SetPosition(owner_->X() + cx - pressX_, owner_->Y() + cy - pressY_, 0, 0);
+        OEngine::Tick(elapsedMs);
+        return;
+    }
+    AMyEngine::Tick(elapsedMs);
+}
+
+// --------------------------------------------------------------- input ----
+
+OClip* AGameWnd::OnLButtonDown(int x, int y) {
+    OClip* hit = AMyEngine::OnLButtonDown(x, y);
+    if (y <= DragTop && x >= DragLeft && x <= DragRight) {
+        pressX_ = x;
+        pressY_ = y;
+        dragging_ = true;
+        return nullptr;
+    }
+    double line = TheScreenCfg ? TheScreenCfg->layer_pos_y : 0;
+    if (DemoRunning && !hit && y > line) {
+        StopDemo(true);
+        SettingsPushed = false;
+    }
+    return hit;
+}
+
+OClip* AGameWnd::OnLButtonUp(int x, int y) {
+    dragging_ = false;
+    OClip* hit = AMyEngine::OnLButtonUp(x, y);
+    if (Paused) Resume();
+    else if (hit) TheSound.Play(SoundClick, false);
+    return hit;
+}
+
+int AGameWnd::OnKeyDown(int key, int modifiers) {
+    if (DemoRunning) {
+        StopDemo(true);
+        return OEngine::OnKeyDown(key, modifiers);
+    }
+    if (Paused) Resume();
+    if (key == plat::VK_ESCAPE && !Paused) Pause();
+    if (key == plat::VK_F1) TheMainWindow.ShowHelp();
+    if (key == plat::VK_PAUSE && !Paused) Pause();
+    return OEngine::OnKeyDown(key, modifiers);
+}
+
+void AGameWnd::OnCommand(CLabel* widget) {
+    if (!widget) return;
+    if (widget == close_) {
+        TheMainWindow.ShowExit();
+    } else if (widget == minimize_) {
+        owner_->Restore(false);
+    } else if (widget == help_) {
+        TheMainWindow.ShowHelp();
+    } else if (widget == mail_) {
+        OpenDocument(TheSupportAddress.c_str());
+    } else if (widget == fullScreen_) {
+        if (owner_->IsFullScreen()) owner_->LeaveFullScreen();
+        else owner_->EnterFullScreen();
+        WindowMode = owner_->IsFullScreen();
+    } else if (widget == menu_) {
+        TheMainWindow.ShowMenu();
+    }
+}
+
+void AGameWnd::Activate(OEngine** activeSlot) {
+    if (WindowMode) owner_->EnterFullScreen();
+    else owner_->LeaveFullScreen();
+    OEngine::Activate(activeSlot);
+}
+
+void AGameWnd::OnChildClosed(OEngine* child, int result) {
+    if (child && child == TheRestartDialog) {
+        if (result == 0) {
+            TheNewGameNeeded = true;
+            GameKind = ThePendingGameKind;
+        } else {
+            TheNewGameNeeded = false;
+            ThePendingGameKind = GameKind;
+            LayoutTitle();
+        }
+    }
+    if (child && child == TheIntroScreen) {
+        // The splash closes with no screen below it, so it never reports
+        // here; the main window deletes it with the other screens.
+        return;
+    }
+    if (child && child == TheOptionsScreen) {
+        if (result == 0) {
+            TheSound.SetEnabled(Sound);
+            OnOptionsApplied();
+            LayoutTitle();
+            AGameWnd::SaveOptions();
+        }
+        return;
+    }
+    if (child && child == TheExitDialog && result == 0) {
+        TheMainWindow.ShowMoreGames();
+        return;
+    }
+    RedrawDirty();
+    FullRedraw(0);
+}
+
+// --------------------------------------------------------- game states ----
+
+void AGameWnd::NewGame() {
+    TheNewGameNeeded = false;
+    GameOverOpen = false;
+    Score = 0;
+    SettingsPushed = false;
+    LayoutTitle();
+}
+
+void AGameWnd::PushSettings() {
+    SettingsStore.Clear();
+    SettingsStore.SetInt("Sound", Sound);
+    SettingsStore.SetInt("Autosave", Autosave);
+    SettingsStore.SetInt("Level", Level);
+    SettingsStore.SetInt("GameSpeed", GameSpeed);
+    SettingsStore.SetInt("Score", Score);
+    SettingsStore.SetInt("GameKind", GameKind);
+    SettingsPushed = true;
+}
+
+void AGameWnd::PopSettings() {
+    if (!SettingsPushed) return;
+    Sound = SettingsStore.GetInt("Sound", Sound) != 0;
+    Autosave = SettingsStore.GetInt("Autosave", Autosave) != 0;
+    Level = SettingsStore.GetInt("Level", Level);
+    GameSpeed = SettingsStore.GetInt("GameSpeed", GameSpeed);
+    GameKind = SettingsStore.GetInt("GameKind", GameKind);
+}
+
+void AGameWnd::StartDemo(bool push) {
+    if (DemoRunning) return;
+    int pitch = static_cast<int>(1.2 * GlyphWidth());
+    demoLabel_ = new CLabel(this, ButtonFont(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+    demoLabel_->SetAnimMode(CLabel::AnimFloat);
+    demoLabel_->SetText("Demo Modus", 0, 550, -30, pitch);
+    playLabel_ = new CLabel(this, ButtonFont(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+    playLabel_->SetAnimMode(CLabel::AnimFloat);
+    playLabel_->SetText("Spielen", 0, 550, -30, pitch);
+    int x = (Width() - demoLabel_->GetWidth() - playLabel_->GetWidth()) / 2;
+    demoLabel_->SetPos(x, 550, -30);
+    playLabel_->SetPos(x + demoLabel_->GetWidth() + 15, 550, -30);
+    AddWidget(demoLabel_);
+    AddWidget(playLabel_);
+    if (push) PushSettings();
+    DemoRunning = true;
+}
+
+void AGameWnd::StopDemo(bool restore) {
+    DemoRunning = false;
+    if (restore) PopSettings();
+    RemoveWidget(demoLabel_, true);
+    RemoveWidget(playLabel_, true);
+    demoLabel_ = nullptr;
+    playLabel_ = nullptr;
+}
+
+void AGameWnd::ShowGameOver() {
+    FullRedraw(0);
+    TheMainWindow.ShowGameOver();
+    GameOverOpen = true;
+}
+
+// The game screen replaces both with operations that do nothing.
+void AGameWnd::Pause() {
+    if (Paused) return;
+    Paused = true;
+    pauseLabel_ = new CLabel(this, ButtonFont(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+    pauseLabel_->SetAnimMode(CLabel::AnimFloat);
+    pauseLabel_->SetText("Pause", 0, 200, -30, 0);
+    pauseLabel_->SetPos((585 - pauseLabel_->GetWidth()) / 2, 200, -30);
+    AddWidget(pauseLabel_);
+}
+
+void AGameWnd::Resume() {
+    if (!Paused) return;
+    Paused = false;
+    RemoveWidget(pauseLabel_, true);
+    pauseLabel_ = nullptr;
+}

@@ -1,0 +1,422 @@
+#include "screens/BattleField.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+
+#include "engine/OClip.h"
+#include "engine/OKeyedFile.h"
+#include "engine/OKeys.h"
+#include "engine/OUtil.h"
+#include "game/CAGame.h"
+#include "game/CGame.h"
+#include "game/SLayout.h"
+#include "interface/CBubleButton.h"
+#include "interface/CLabel.h"
+#include "interface/SharedResources.h"
+#include "platform/Platform.h"
+#include "screens/OMainWindow.h"
+
+namespace NMahJong {
+
+namespace {
+
+constexpr const char* kGameOverText = "Game over \nBeliebige Taste dr\xfc" "cken...";
+
+// The top of a label's sprites to the bottom of them.
+int LabelHeight(const CLabel* label) {
+    OPoint3 a = label->GetPos(), b = label->GetEndPos();
+    return b.y > a.y ? static_cast<int>(b.y - a.y) : 0;
+}
+
+}  // namespace
+
+BattleField::BattleField(OWindow* owner, int x, int y, int w, int h) : AGameWnd(owner, x, y, w, h) {
+    titleX_ = 100;
+    titleY_ = 5;
+    TheRunningScore = &Score;
+}
+
+BattleField::~BattleField() {
+    delete game_;
+    game_ = nullptr;
+    delete Cfg.m_layer_pictures;
+    delete Cfg.m_glyph_font;
+    Cfg.m_layer_pictures = Cfg.m_glyph_font = nullptr;
+    FreeTileSets();
+    if (TheRunningScore == &Score) TheRunningScore = nullptr;
+    if (TheScreenCfg == &Cfg) TheScreenCfg = nullptr;
+    if (TheButtonBubble.piece == &Cfg.m_btn_piece) TheButtonBubble = SBubbleTemplates();
+    if (TheTitleBubble.piece == &Cfg.m_title_piece) TheTitleBubble = SBubbleTemplates();
+}
+
+void BattleField::FreeTileSets() {
+    for (auto* list : {&Cfg.m_game_skins, &Cfg.m_math_skins, &Cfg.m_word_skins, &Cfg.m_reshuffle_skins}) {
+        for (OClip* c : *list) delete c;
+        list->clear();
+    }
+}
+
+// ------------------------------------------------------------ start-up ----
+
+bool BattleField::IsTileSetFileName(const std::string& name) {
+    if (name.size() < 6 || name.compare(0, 2, "sk") != 0) return false;
+    for (size_t i = 2; i + 4 < name.size(); ++i)
+        if (name[i] < '0' || name[i] > '9') return false;
+    return true;
+}
+
+void BattleField::LoadTileSets() {
+    struct Folder {
+        const char* folder;
+        std::vector<OClip*>* list;
+        size_t faces;
+    };
+    const Folder folders[] = {
+        {"clp/Game/", &Cfg.m_game_skins, ClassicFaces},
+        {"clp/MathGame/", &Cfg.m_math_skins, MathFaces},
+        {"clp/WordGame/", &Cfg.m_word_skins, WordFaces},
+        {"clp/Game/", &Cfg.m_reshuffle_skins, ClassicFaces},
+    };
+    for (const Folder& f : folders) {
+        std::string missing = std::string(f.folder) + "sk0.clp";
+        for (const std::string& name : plat::ListDir(Cfg.m_work_dir + "/" + f.folder, "*.clp")) {
+            if (!IsTileSetFileName(name)) continue;
+            auto* clip = new OClip();
+            // Only a tile set with a frame for every face can be drawn from.
+            if (clip->Load((Cfg.m_work_dir + "/" + f.folder + name).c_str()) &&
+                clip->Frames().size() >= f.faces) {
+                f.list->push_back(clip);
+            } else {
+                if (f.list->empty()) missing = std::string(f.folder) + name;
+                delete clip;
+            }
+        }
+        if (f.list->empty()) {
+            ErrorBox("Fehler: Datei %s nicht gefunden!", missing.c_str());
+            startupOk_ = false;
+            FatalExit(255);
+            return;
+        }
+    }
+}
+
+void BattleField::LoadGameSettings() {
+    std::string text;
+    OPropertyFile store;
+    TheOptionsFileBad = !ReadKeyedFile(OptionsFileName, text, OKeys::Options);
+    if (!TheOptionsFileBad) store.Parse(text);
+
+    m_playing_game = store.GetInt("m_playing_game", 1);
+    if (!NOptions::IsPlayingGame(m_playing_game)) m_playing_game = 1;
+    m_last_game = store.GetInt("m_last_game", 1);
+    if (!NOptions::IsLastGame(m_last_game)) m_last_game = 1;
+
+    std::string relative = store.GetString("m_game_num", NOptions::DefaultLayout);
+    if (!NOptions::IsLayoutPath(relative)) relative = NOptions::DefaultLayout;
+    LayoutPath = Cfg.m_work_dir + relative;
+    // A layout that is no longer listed gives way to the first one listed.
+    std::vector<std::string> layouts = ListLayoutFiles(Cfg.m_work_dir);
+    if (!layouts.empty() && std::find(layouts.begin(), layouts.end(), LayoutPath) == layouts.end())
+        LayoutPath = layouts.front();
+    TheCustomLayoutInUse = NOptions::IsCustomLayoutPath(LayoutPath);
+
+    Cfg.m_skin = NOptions::ListIndex(store.GetInt("skin", 0), Cfg.m_game_skins.size());
+    Cfg.m_mathskin = NOptions::ListIndex(store.GetInt("mathskin", 0), Cfg.m_math_skins.size());
+    Cfg.m_wordskin = NOptions::ListIndex(store.GetInt("wordskin", 0), Cfg.m_word_skins.size());
+    Cfg.m_skin = NOptions::ListIndex(store.GetInt("reshufskin", 0), Cfg.m_game_skins.size());
+}
+
+void BattleField::SaveGameSettings() {
+    OPropertyFile& o = Options;
+    o.SetInt("m_playing_game", m_playing_game == PlayingEditor ? m_last_game : m_playing_game);
+    o.SetInt("m_last_game", m_last_game);
+    if (m_playing_game >= PlayingClassic && m_playing_game <= PlayingMath && game_ &&
+        !CurrentLayoutPath.empty())
+        LayoutPath = CurrentLayoutPath;
+    const std::string& dir = Cfg.m_work_dir;
+    std::string relative = LayoutPath.compare(0, dir.size(), dir) == 0 ? LayoutPath.substr(dir.size())
+                                                                       : LayoutPath;
+    o.SetString("m_game_num", relative);
+    o.SetInt("skin", Cfg.m_skin);
+    o.SetInt("mathskin", Cfg.m_mathskin);
+    o.SetInt("wordskin", Cfg.m_wordskin);
+    o.SetInt("reshufskin", Cfg.m_skin);
+}
+
+void BattleField::InitGame() {
+    OSrand(static_cast<unsigned>(std::time(nullptr)));
+    Cfg.m_layer_pictures = new OClip();
+    Cfg.m_layer_pictures->Load("clp/ld.clp");
+    Cfg.m_glyph_font = new OClip();
+    Cfg.m_glyph_font->Load("clp/a2.clp");
+    // The whole directory: paths are built on it, so it is never cut short.
+    Cfg.m_work_dir = plat::CurrentDirectory();
+    Cfg.Load();
+    if (OMainWindow::StartupFailed()) {
+        startupOk_ = false;
+        return;
+    }
+    TheScreenCfg = &Cfg;
+    TheButtonBubble = {&Cfg.m_btn_left, &Cfg.m_btn_right, &Cfg.m_btn_piece};
+    TheTitleBubble = {&Cfg.m_title_left, &Cfg.m_title_right, &Cfg.m_title_piece};
+
+    delete game_;
+    game_ = nullptr;
+    m_playing_game = PlayingClassic;
+    m_last_game = -1;
+    LoadTileSets();
+    if (!startupOk_) return;
+    LoadGameSettings();
+
+    OldKind = GameKind;
+    EditorRunning = false;
+    if (!plat::FileExists(OptionsFileName)) SavedGamePresent = false;
+    NewGameArmed = false;
+
+    const SBubbleTemplates& b = TheButtonBubble;
+    OClip* font = TheGlyphFonts[1];
+    hint_ = new CBubleButton(this, font, 0, nullptr, b.left, b.right, b.piece, 4, true);
+    hint_->SetText("Tipp", 0, 0, -10, 0);
+    if (Cfg.m_vhintbtn.x == -1) {
+        hint_->SetPos(Width() - hint_->GetWidth(), Height() - 5 - LabelHeight(hint_), -10);
+    } else {
+        const OPoint3& p = Cfg.m_vhintbtn;
+        hint_->SetPos(std::trunc(p.x), std::trunc(p.y), std::trunc(p.z));
+    }
+    pickGame_ = new CBubleButton(this, font, 0, nullptr, b.left, b.right, b.piece, 12, true);
+    pickGame_->SetText("Spiel w\xe4hlen", 0, 136, -10, 0);
+    AddWidget(hint_);
+    AddWidget(pickGame_);
+
+    gameOverLabel_ = new CLabel(this, TheGlyphFonts[0], 0, nullptr, nullptr, nullptr, nullptr, 0);
+    gameOverLabel_->SetText(kGameOverText, 0, 0, -100, 0);
+    int line = static_cast<int>(LayerLine());
+    gameOverLabel_->SetPos((Width() - gameOverLabel_->GetWidth()) / 2,
+                           line + (Height() - line - LabelHeight(gameOverLabel_)) / 2, -100);
+    gameOverLabel_->Hide();
+    AddWidget(gameOverLabel_);
+
+    game_ = MakeGame(m_playing_game);
+    ShowGame(false);
+    ShowGame(true);
+    SortClips();
+}
+
+// ----------------------------------------------------------- the games ----
+
+CAGame* BattleField::MakeGame(int playingGame) {
+    // The classic game is the one game class of this program so far; the
+    // other classes run it in their place.
+    m_playing_game = PlayingClassic;
+    GameKind = OldKind = KindClassic;
+    m_last_game = PlayingClassic;
+    if (pickGame_) pickGame_->SetPos(0, 36, -10);
+    return new CGame(LayoutPath, &Cfg, this, &Options);
+}
+
+CAGame* BattleField::MakeDemo(int playingGame) { return nullptr; }
+
+bool BattleField::Busy() { return !game_ || game_->IsDealing() || IsGameOver(); }
+
+bool BattleField::IsGameOver() { return game_ && game_->IsGameOver(); }
+
+void BattleField::ApplyTileSet(int index) {
+    if (game_) game_->SetTileSet(index);
+}
+
+void BattleField::ShowGame(bool on) {
+    if (game_) game_->Show(on);
+}
+
+void BattleField::ShowKindLabel() {
+    if (KindLabelOn()) LayoutTitle();
+}
+
+void BattleField::NewGame() {
+    bool editorBefore = EditorRunning;
+    Score = 0;
+    if (!NewGameArmed) {
+        NewGameArmed = true;
+        return;
+    }
+    delete game_;
+    game_ = nullptr;
+    game_ = MakeGame(m_playing_game);
+    EditorRunning = m_playing_game == PlayingEditor;
+    if (EditorRunning && MenuButton()) MenuButton()->Hide();
+    NewGameArmed = true;
+    if (gameOverLabel_) gameOverLabel_->Hide();
+    for (CBubleButton* b : {hint_, pickGame_}) {
+        if (!b) continue;
+        if (EditorRunning) b->Hide();
+        else b->Show();
+    }
+    AGameWnd::NewGame();
+    if (!EditorRunning && !DemoRunning && !editorBefore) {
+        ShowGame(false);
+        ShowGame(true);
+    }
+}
+
+void BattleField::Tick(int elapsedMs) {
+    AGameWnd::Tick(elapsedMs);
+    if (game_) {
+        game_->Update(elapsedMs);
+        int state = game_->GetState();
+        if (state != StateRunning) {
+            int before = m_last_game;
+            m_last_game = m_playing_game;
+            delete game_;
+            game_ = nullptr;
+            if (state == StateLeave) {
+                if (MenuButton()) MenuButton()->Show();
+                m_playing_game = NOptions::IsPlayingGame(before) ? before : PlayingClassic;
+                NewGame();
+                PopSettings();
+                TheMainWindow.ShowMenu();
+            }
+        }
+    }
+    if (IsGameOver()) {
+        if (DemoRunning) {
+            delete game_;
+            game_ = MakeDemo(m_playing_game);
+        } else if (gameOverLabel_) {
+            gameOverLabel_->Show();
+        }
+    }
+    if (OpenMenuRequest) {
+        if (MiniHelp) {
+            TheMainWindow.ShowMenu();
+            TheMainWindow.ShowKindChooser();
+        }
+        OpenMenuRequest = false;
+    }
+}
+
+// --------------------------------------------------------------- input ----
+
+int BattleField::OnKeyDown(int key, int modifiers) {
+    if (game_ && !Busy()) game_->OnKeyDown(key, modifiers);
+    return AGameWnd::OnKeyDown(key, modifiers);
+}
+
+OClip* BattleField::OnLButtonUp(int x, int y) {
+    if (game_) {
+        if (!Busy() && game_->OnLeftClick(x, y)) return nullptr;
+        if (IsGameOver() && y >= LayerLine()) ShowGameOver();
+    }
+    return AGameWnd::OnLButtonUp(x, y);
+}
+
+bool BattleField::OnRButtonUp(int x, int y) {
+    if (game_ && !Busy() && game_->OnRightClick(x, y)) return true;
+    return OEngine::OnRButtonUp(x, y);
+}
+
+void BattleField::OnCommand(CLabel* widget) {
+    if (game_ && !Busy()) game_->OnCommand(widget);
+    bool dealing = game_ && game_->IsDealing();
+    if (widget == hint_ && hint_) {
+        if (game_ && !dealing) game_->Hint();
+    } else if (widget == pickGame_ && pickGame_) {
+        if (!dealing) TheMainWindow.ShowPickGame();
+    }
+    AGameWnd::OnCommand(widget);
+}
+
+void BattleField::Activate(OEngine** activeSlot) {
+    AGameWnd::Activate(activeSlot);
+    OpenMenuRequest = true;
+}
+
+void BattleField::ShowGameOver() {
+    AGameWnd::ShowGameOver();
+    TheNewGameNeeded = true;
+    if (gameOverLabel_) gameOverLabel_->Hide();
+}
+
+// ------------------------------------------------------- demonstrations ----
+
+void BattleField::StartDemo(bool push) {
+    if (EditorRunning || DemoRunning) return;
+    CAGame* demo = MakeDemo(m_playing_game);
+    if (!demo) return;  // this class has no demonstration
+    AGameWnd::StartDemo(push);
+    if (!CurrentLayoutPath.empty()) LayoutPath = CurrentLayoutPath;
+    delete game_;
+    game_ = demo;
+    DemoRunning = true;
+}
+
+void BattleField::StopDemo(bool restore) {
+    if (EditorRunning || !DemoRunning) return;
+    delete game_;
+    game_ = MakeGame(m_playing_game);
+    DemoRunning = false;
+    AGameWnd::StopDemo(restore);
+}
+
+void BattleField::PushSettings() {
+    AGameWnd::PushSettings();
+    snapshotWriter_.Clear();
+    if (game_) {
+        game_->WriteSection(snapshotWriter_);
+        game_->SaveToStore(SettingsStore);
+    }
+}
+
+void BattleField::PopSettings() {
+    AGameWnd::PopSettings();
+    snapshotReader_.Assign(snapshotWriter_);
+    if (game_) game_->ReadSection(snapshotReader_);
+    snapshotReader_.Reset();
+    SettingsStore.Clear();
+}
+
+// ------------------------------------------------------------- options ----
+
+void BattleField::SaveOptions() {
+    Options.Clear();
+    SaveGameSettings();
+    Options.SetInt("stars", TheStarsEffect ? 1 : 0);
+    Options.SetInt("oldgame", OldKind);
+    if (game_) game_->SaveToStore(Options);
+    if (EditorRunning) {
+        Options.SetInt("Undo", 1);
+        Options.SetString("UndoBuffer", SettingsStore.Save());
+    } else {
+        Options.SetInt("Undo", 0);
+    }
+    AGameWnd::SaveOptions();
+}
+
+void BattleField::LoadOptions(bool atStartup) {
+    AGameWnd::LoadOptions(atStartup);
+    TheStarsEffect = Options.GetInt("stars", 1) > 0;
+    OldKind = Options.GetInt("oldgame", GameKind);
+    if (!NOptions::IsGameKind(OldKind)) OldKind = GameKind;
+    if (!Autosave && !NewGameArmed) {
+        SavedGamePresent = true;
+        return;
+    }
+    if (Autosave) {
+        NewGameArmed = true;
+        SavedGamePresent = true;
+    }
+    if (SavedGamePresent && game_) {
+        if (Options.GetInt("Undo", 0) < 1) {
+            game_->LoadFromStore(Options);
+        } else {
+            OPropertyFile undo;
+            undo.Parse(Options.GetStdString("UndoBuffer", ""));
+            game_->LoadFromStore(undo);
+        }
+        ShowGame(false);
+        ShowGame(true);
+    }
+    SavedGamePresent = true;
+}
+
+}  // namespace NMahJong

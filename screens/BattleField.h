@@ -1,0 +1,104 @@
+// The game screen: the 800 x 600 screen on which the games run. It owns the
+// screen-layout settings and the tile sets found on disk, makes and replaces
+// the running game object by the running game class, forwards the player's
+// input to it, ticks it, watches for its end, keeps a snapshot of the real
+// game while a demonstration or the editor runs, and saves and restores the
+// running game through the options file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/CMahJongCfg.h"
+#include "game/CTokenStream.h"
+#include "screens/AGameWnd.h"
+
+class CBubleButton;
+class CLabel;
+
+namespace NMahJong {
+
+class CAGame;
+
+class BattleField : public AGameWnd {
+public:
+    BattleField(OWindow* owner, int x, int y, int w, int h);
+    // Deletes the game, the settings' layer pictures and glyph-font copy and
+    // every tile-set clip.
+    ~BattleField() override;
+
+    void Tick(int elapsedMs) override;
+    OClip* OnLButtonUp(int x, int y) override;
+    bool OnRButtonUp(int x, int y) override;
+    int OnKeyDown(int key, int modifiers) override;
+    using AGameWnd::OnCommand;
+    void OnCommand(CLabel* widget) override;
+    // The base activation, then the opening menu is requested.
+    void Activate(OEngine** activeSlot) override;
+
+    void NewGame() override;
+    void SaveOptions() override;
+    void LoadOptions(bool atStartup) override;
+    void PushSettings() override;
+    void PopSettings() override;
+    void StartDemo(bool push) override;
+    void StopDemo(bool restore) override;
+    void ShowGameOver() override;
+    // The game screen never pauses.
+    void Pause() override {}
+    void Resume() override {}
+    void InitGame() override;
+    bool IsGameOver() override;
+
+    void ApplyTileSet(int index);
+    void ShowGame(bool on);
+    void ShowKindLabel();
+
+    // The game-screen keys of the options file: the running and the last game
+    // class, the layout and the tile-set indexes.
+    void LoadGameSettings();
+    void SaveGameSettings();
+    // Fills the four tile-set lists of the settings from their folders. A
+    // list left without a usable tile set ends the program like a missing
+    // required file.
+    void LoadTileSets();
+    // "sk", then only digits up to the four-character extension.
+    static bool IsTileSetFileName(const std::string& name);
+    // The faces a tile set of the list must have a frame for.
+    static constexpr int ClassicFaces = 42, MathFaces = 15, WordFaces = 26;
+
+    // --- read and set by the other screens ---
+    int m_last_game = -1;
+    int m_playing_game = 1;
+    std::string LayoutPath;  // the full path of the current layout file
+    CMahJongCfg Cfg;
+    bool NewGameArmed = false;
+    bool SavedGamePresent = false;
+    bool EditorRunning = false;
+    bool OpenMenuRequest = true;
+
+    CAGame* Game() const { return game_; }
+    CBubleButton* HintButton() const { return hint_; }
+    CBubleButton* PickGameButton() const { return pickGame_; }
+    CLabel* GameOverLabel() const { return gameOverLabel_; }
+
+private:
+    // The game of the class (the factory): sets GameKind, the old kind and
+    // the last game, and places "Spiel wählen". Classes without a game of
+    // their own in this program run the classic game.
+    CAGame* MakeGame(int playingGame);
+    // The demonstration of the class, or null when the class has none.
+    CAGame* MakeDemo(int playingGame);
+    bool Busy();
+    double LayerLine() const { return Cfg.layer_pos_y; }
+    void FreeTileSets();
+
+    CAGame* game_ = nullptr;
+    CTokenReader snapshotReader_;
+    CTokenWriter snapshotWriter_;
+    CBubleButton* hint_ = nullptr;
+    CBubleButton* pickGame_ = nullptr;
+    CLabel* gameOverLabel_ = nullptr;
+};
+
+}  // namespace NMahJong
