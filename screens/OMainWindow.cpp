@@ -302,8 +302,7 @@ void OMainWindow::ShowClearTop10() {
 
 // ------------------------------------------------------------- program ----
 
-int RunProgram(int showState) {
-    // The program's state starts afresh (a test may run it more than once).
+void ResetProgramState() {
     TheQuitRequested = false;
     TheActiveScreen = TheButtonDownScreen = nullptr;
     TheNewGameNeeded = false;
@@ -311,14 +310,18 @@ int RunProgram(int showState) {
     TheOptionsFileBad = TheCustomLayoutInUse = false;
     TheMusicOn = TheBubblesSoundOn = TheStarsEffect = TheEffectsOn = TheHintsOn = true;
     TheSound.SetEnabled(true);
-
-    StartSharedServices();
     OMainWindow& w = TheMainWindow;
     w.SetCloseAllowed(false);
     w.SetBackgroundColor(kBackground);
     w.SetNoCaption(true);
     w.SetNoSizingBorder(true);
     w.SetFramePeriod(30);
+}
+
+int RunProgram(int showState) {
+    ResetProgramState();
+    StartSharedServices();
+    OMainWindow& w = TheMainWindow;
     int result = 0;
     if (w.Create("Tamarel Mah Jong", "OMainWindow", kScreenW, kScreenH, showState)) {
         w.Show();

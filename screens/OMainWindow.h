@@ -90,3 +90,6 @@ extern OEngine* TheKindChooser;
 // on the backend in use: the program itself. Returns the loop's result, or 0
 // when the window cannot be created.
 int RunProgram(int showState);
+// The program's globals back at their start values (RunProgram does it first;
+// tests that drive the window themselves too).
+void ResetProgramState();
