@@ -38,8 +38,12 @@ public:
             }
             for (const auto& e : fs::recursive_directory_iterator(from)) {
                 fs::path to = fs::path(dir_.Path()) / fs::relative(e.path(), source);
-                if (e.is_directory()) fs::create_directories(to);
-                else fs::create_symlink(e.path(), to);
+                if (e.is_directory()) {
+                    fs::create_directories(to);
+                } else {
+                    fs::create_directories(to.parent_path());
+                    fs::create_symlink(e.path(), to);
+                }
             }
         }
         std::filesystem::create_directories(dir_.Path("data/custom"));
