@@ -4,12 +4,14 @@
 // tiles, keys, typing, frames.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "engine/OEngine.h"
+#include "engine/OPropertyFile.h"
 #include "game/CCellGrid.h"
 #include "game/SLayout.h"
 #include "interface/CLabel.h"
@@ -35,6 +37,16 @@ inline std::string FourTileLayout() {
     }
     layout.layers.push_back(grid);
     return layout.Compose();
+}
+
+// A good options file: the keys that every file holds, then those that
+// `set` writes.
+inline std::string OptionsText(const std::function<void(OPropertyFile&)>& set) {
+    OPropertyFile o;
+    const int skins[9] = {};
+    o.SetIntArray("Game.Options.Skins", skins, 9, ' ');
+    if (set) set(o);
+    return o.Save();
 }
 
 class SessionTest : public ::testing::Test {
