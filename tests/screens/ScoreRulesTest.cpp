@@ -1,36 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <regex>
 #include <string>
 
 #include "screens/ScoreRules.h"
+#include "support/ScoreDigits.h"
 
 namespace {
 
 using namespace NScores;
 
-// Reverses the digit encoding; false when the text is not three-digit groups
-// or a check byte does not match.
-bool DecodeScore(const std::string& digits, std::string& plain) {
-    if (digits.size() % 3 != 0 || digits.size() < 6) return false;
-    std::string bytes;
-    uint8_t chain = Submission::Start;
-    for (size_t i = 0; i * 3 < digits.size(); ++i) {
-        int e = std::stoi(digits.substr(i * 3, 3));
-        if (e > 255) return false;
-        auto b = static_cast<uint8_t>(e ^ chain ^ Submission::Table[i % 10]);
-        bytes += static_cast<char>(b);
-        chain = b;
-    }
-    plain = bytes.substr(2);
-    unsigned sum = 0, masked = 0;
-    for (char c : plain) {
-        sum += static_cast<uint8_t>(c);
-        masked += static_cast<uint8_t>(static_cast<uint8_t>(c) ^ Submission::Mask);
-    }
-    return static_cast<uint8_t>(bytes[0]) == (sum & 0xFF) && static_cast<uint8_t>(bytes[1]) == (masked & 0xFF);
-}
+using scoredigits::Decode;
 
 TEST(ScoreRules, GroupKeys) {
     EXPECT_EQ(GroupKey(0, 0), "0");
@@ -144,17 +124,17 @@ TEST(ScoreRules, EncodingOfAKnownRecordDecodesBack) {
     for (size_t i = 0; i < digits.size(); i += 3) EXPECT_LE(std::stoi(digits.substr(i, 3)), 255);
 
     std::string back;
-    ASSERT_TRUE(DecodeScore(digits, back));
+    ASSERT_TRUE(Decode(digits, back));
     EXPECT_EQ(back, plain);
 
     // Every byte value survives, and a changed digit fails a check or the text.
     std::string all;
     for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
-    ASSERT_TRUE(DecodeScore(EncodeScore(all), back));
+    ASSERT_TRUE(Decode(EncodeScore(all), back));
     EXPECT_EQ(back, all);
     std::string damaged = digits;
     damaged[4] = damaged[4] == '0' ? '1' : '0';
-    EXPECT_FALSE(DecodeScore(damaged, back) && back == plain);
+    EXPECT_FALSE(Decode(damaged, back) && back == plain);
 
     // The empty text is its two check bytes.
     EXPECT_EQ(EncodeScore("").size(), 6u);
