@@ -1,0 +1,195 @@
+// The game screen of the started program: its title strip, dragging the
+// window, the picture buttons, new-game requests and the hint button.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/OSound.h"
+#include "game/CGameField.h"
+#include "interface/CBubleButton.h"
+#include "interface/CLabel.h"
+#include "platform/Keys.h"
+#include "screens/AConfirmDialogs.h"
+#include "screens/AIntroWnd.h"
+#include "screens/AReklamaWnd.h"
+#include "screens/BattleField.h"
+#include "screens/Installation.h"
+#include "screens/OMainWindow.h"
+#include "support/BoardPoints.h"
+#include "support/ProgramRun.h"
+
+namespace {
+
+NMahJong::CGameField* Board() { return boardpoints::BoardOf(TheGameScreen->Game()); }
+
+class GameScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!program::GameFolder::Generated()) GTEST_SKIP() << "the game folder has no generated data";
+        run = std::make_unique<program::Started>(folder);
+        ASSERT_TRUE(run->created);
+        ASSERT_EQ(TheActiveScreen, static_cast<OEngine*>(TheIntroScreen));
+        firstBoard = Board();
+        // The splash hands over on its first tick after 3000 ms.
+        run->Frames(101);
+        ASSERT_EQ(TheActiveScreen, static_cast<OEngine*>(TheGameScreen));
+        EXPECT_TRUE(TheNewGameNeeded) << "with Autosave off the options load requests a game";
+        EXPECT_FALSE(TheGameScreen->NewGameArmed);
+        run->Frames(1);  // the game screen's first tick
+    }
+    void TearDown() override { run.reset(); }
+    void WaitForDeal() {
+        for (int i = 0; i < 2000 && (Board()->IsDealing() || Board()->IsRemoving()); ++i) run->Frames(1);
+        ASSERT_FALSE(Board()->IsDealing());
+    }
+    // Clicks a button and lets it report on the next frame.
+    void Press(CBubleButton* b) {
+        OPoint3 p = b->GetPos(), e = b->GetEndPos();
+        int x = static_cast<int>((p.x + e.x) / 2), y = static_cast<int>((p.y + e.y) / 2);
+        TheMainWindow.OnMouseMove(x, y);
+        run->Click(x, y);
+        run->Frames(1);
+    }
+    void RemoveAPair() {
+        WaitForDeal();
+        NMahJong::CDie *a = nullptr, *b = nullptr;
+        ASSERT_TRUE(boardpoints::FreePair(Board(), a, b));
+        int x = 0, y = 0;
+        ASSERT_TRUE(boardpoints::ClickPoint(Board(), a, x, y));
+        run->Click(x, y);
+        ASSERT_TRUE(boardpoints::ClickPoint(Board(), b, x, y));
+        run->Click(x, y);
+        WaitForDeal();
+    }
+
+    program::GameFolder folder;
+    std::unique_ptr<program::Started> run;
+    NMahJong::CGameField* firstBoard = nullptr;
+};
+
+TEST_F(GameScreenTest, TheTitleStripShowsTheKindAndItsButtons) {
+    NMahJong::BattleField* g = TheGameScreen;
+    EXPECT_STREQ(g->KindTitle()->GetText(), "Klassisch");
+    EXPECT_STREQ(g->MahJongLabel()->GetText(), "Mah Jong");
+    EXPECT_TRUE(g->KindTitle()->IsShown());
+    EXPECT_STREQ(g->MenuButton()->GetText(), "Men\xfc");
+    EXPECT_STREQ(g->HintButton()->GetText(), "Tipp");
+    EXPECT_STREQ(g->PickGameButton()->GetText(), "Spiel w\xe4hlen");
+    // The kind title and "Mah Jong" are centred together at the top.
+    int left = static_cast<int>(g->KindTitle()->GetPos().x);
+    int right = static_cast<int>(g->MahJongLabel()->GetEndPos().x);
+    EXPECT_LE(std::abs((left + right) - 800), 2);
+    EXPECT_EQ(static_cast<int>(g->MahJongLabel()->GetPos().x), left + g->KindTitle()->GetWidth());
+    // The picture buttons stand in a row to the left of the close button.
+    double x = g->CloseButton()->GetPos().x;
+    for (CBubleButton* b : {g->MinimizeButton(), g->FullScreenButton(), g->HelpButton(), g->MailButton()}) {
+        EXPECT_LT(b->GetPos().x, x);
+        EXPECT_EQ(b->GetPos().y, g->CloseButton()->GetPos().y);
+        x = b->GetPos().x;
+    }
+}
+
+TEST_F(GameScreenTest, ThePressBandOfTheTitleStripDragsTheWindow) {
+    struct Case {
+        int x, y;
+        bool drags;
+    } cases[] = {{280, 30, true}, {660, 30, true}, {470, 0, true}, {279, 30, false},
+                 {661, 30, false}, {280, 31, false}, {500, 300, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        TheMainWindow.OnLButtonDown(c.x, c.y);
+        EXPECT_EQ(TheGameScreen->IsDragging(), c.drags);
+        TheMainWindow.OnLButtonUp(c.x, c.y);
+        EXPECT_FALSE(TheGameScreen->IsDragging());
+    }
+    int x0 = TheMainWindow.X(), y0 = TheMainWindow.Y();
+    TheMainWindow.OnLButtonDown(300, 10);
+    run->hb.cursorX = 340;
+    run->hb.cursorY = 35;
+    run->Frames(1);
+    EXPECT_EQ(TheMainWindow.X(), x0 + 40);
+    EXPECT_EQ(TheMainWindow.Y(), y0 + 25);
+    TheMainWindow.OnLButtonUp(340, 35);
+    run->Frames(1);
+    EXPECT_EQ(TheMainWindow.X(), x0 + 40) << "the release ends the drag";
+}
+
+TEST_F(GameScreenTest, MailOpensTheSupportAddressAndCloseAsksTheExitQuestion) {
+    Press(TheGameScreen->MailButton());
+    EXPECT_TRUE(run->hb.LogContains("open " + TheSupportAddress));
+    EXPECT_EQ(TheActiveScreen, static_cast<OEngine*>(TheGameScreen));
+
+    Press(TheGameScreen->CloseButton());
+    EXPECT_EQ(TheActiveScreen, static_cast<OEngine*>(TheExitDialog));
+    EXPECT_TRUE(run->hb.LogContains("sound play 8"));
+    TheMainWindow.OnKeyDown(plat::VK_ESCAPE, 0);
+    EXPECT_EQ(TheActiveScreen, static_cast<OEngine*>(TheGameScreen)) << "no: back to the game";
+    Press(TheGameScreen->CloseButton());
+    TheMainWindow.OnKeyDown(plat::VK_RETURN, 0);
+    EXPECT_EQ(TheActiveScreen, static_cast<OEngine*>(TheMoreGamesScreen));
+}
+
+TEST_F(GameScreenTest, FullScreenAndMinimiseButtons) {
+    bool before = run->hb.fullScreen;
+    EXPECT_TRUE(before) << "no options file: full screen";
+    Press(TheGameScreen->FullScreenButton());
+    EXPECT_EQ(run->hb.fullScreen, !before);
+    EXPECT_EQ(TheGameScreen->WindowMode, !before);
+    Press(TheGameScreen->FullScreenButton());
+    EXPECT_EQ(run->hb.fullScreen, before);
+    EXPECT_EQ(TheGameScreen->WindowMode, before);
+    Press(TheGameScreen->MinimizeButton());
+    EXPECT_TRUE(run->hb.minimised);
+}
+
+TEST_F(GameScreenTest, EscapeAndPauseNeverPauseTheGame) {
+    TheMainWindow.OnKeyDown(plat::VK_ESCAPE, 0);
+    TheMainWindow.OnKeyDown(plat::VK_PAUSE, 0);
+    run->hb.foreground = false;
+    run->Frames(3);
+    run->hb.foreground = true;
+    EXPECT_FALSE(TheGameScreen->Paused);
+    EXPECT_EQ(TheActiveScreen, static_cast<OEngine*>(TheGameScreen));
+}
+
+TEST_F(GameScreenTest, TheFirstRequestOnlyArmsAndLaterOnesDeal) {
+    // The start-up's request (Autosave off) has been taken by the first tick
+    // without a new deal: the board made at start-up is still there.
+    EXPECT_EQ(Board(), firstBoard);
+    EXPECT_TRUE(TheGameScreen->NewGameArmed);
+    EXPECT_FALSE(TheNewGameNeeded);
+
+    RemoveAPair();
+    ASSERT_EQ(Board()->GetDieCount(), 142);
+    // A request waits while the game-over dialog is open.
+    TheGameScreen->GameOverOpen = true;
+    TheNewGameNeeded = true;
+    run->Frames(3);
+    EXPECT_EQ(Board()->GetDieCount(), 142);
+    TheGameScreen->GameOverOpen = false;
+    run->Frames(1);
+    EXPECT_FALSE(TheNewGameNeeded);
+    EXPECT_EQ(Board()->GetDieCount(), 144) << "a new deal";
+    EXPECT_EQ(TheGameScreen->Score, 0);
+}
+
+TEST_F(GameScreenTest, TheHintButtonAsksTheGameForAHint) {
+    WaitForDeal();
+    EXPECT_EQ(Board()->HintFirst(), nullptr);
+    Press(TheGameScreen->HintButton());
+    run->Frames(2);
+    EXPECT_NE(Board()->HintFirst(), nullptr);
+}
+
+TEST_F(GameScreenTest, AClickOnAFreeTileSelectsIt) {
+    WaitForDeal();
+    NMahJong::CDie *a = nullptr, *b = nullptr;
+    ASSERT_TRUE(boardpoints::FreePair(Board(), a, b));
+    int x = 0, y = 0;
+    ASSERT_TRUE(boardpoints::ClickPoint(Board(), a, x, y));
+    run->Click(x, y);
+    EXPECT_EQ(Board()->First(), a);
+    EXPECT_TRUE(run->hb.LogContains("sound play 2"));
+}
+
+}  // namespace
