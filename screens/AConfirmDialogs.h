@@ -8,38 +8,39 @@
 
 #include "interface/AFramedWnd.h"
 
-class AExitWnd : public AFramedWnd {
+// What the three share: the buttons, the frame, the title and the question
+// label, built by Build.
+class AQuestionWnd : public AFramedWnd {
 public:
     using AFramedWnd::AFramedWnd;
-    bool Create() override;
     void OnOk() override { Deactivate(0); }
     void OnCancel() override { Deactivate(1); }
     CLabel* Question() const { return question_; }
+
+protected:
+    // The question label is centred across and then moved by questionShift.
+    bool Build(const char* title, const char* question, int questionShift);
 
 private:
     CLabel* question_ = nullptr;
 };
 
-class ARestartWnd : public AFramedWnd {
+class AExitWnd : public AQuestionWnd {
 public:
-    using AFramedWnd::AFramedWnd;
-    bool Create() override;
+    using AQuestionWnd::AQuestionWnd;
+    bool Create() override { return Build("Dieses", "Spiel beenden?", 0); }
+};
+
+class ARestartWnd : public AQuestionWnd {
+public:
+    using AQuestionWnd::AQuestionWnd;
+    bool Create() override { return Build("Neues", "Spiel starten?", -5); }
     void OnOk() override;
     void OnCancel() override;
-    CLabel* Question() const { return question_; }
-
-private:
-    CLabel* question_ = nullptr;
 };
 
-class AClearTop10Wnd : public AFramedWnd {
+class AClearTop10Wnd : public AQuestionWnd {
 public:
-    using AFramedWnd::AFramedWnd;
-    bool Create() override;
-    void OnOk() override { Deactivate(0); }
-    void OnCancel() override { Deactivate(1); }
-    CLabel* Question() const { return question_; }
-
-private:
-    CLabel* question_ = nullptr;
+    using AQuestionWnd::AQuestionWnd;
+    bool Create() override { return Build("Bist Du", "Sicher?", -5); }
 };

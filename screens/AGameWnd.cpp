@@ -431,6 +431,9 @@ void AGameWnd::StopDemo(bool restore) {
 
 void AGameWnd::ShowGameOver() {
     FullRedraw(0);
+    // Only an open game-over screen holds back the next deal: without one the
+    // requested new game follows at once.
+    if (!TheGameOverScreen) return;
     TheMainWindow.ShowGameOver();
     GameOverOpen = true;
 }

@@ -298,12 +298,14 @@ void BattleField::Tick(int elapsedMs) {
 // --------------------------------------------------------------- input ----
 
 int BattleField::OnKeyDown(int key, int modifiers) {
-    if (game_ && !Busy()) game_->OnKeyDown(key, modifiers);
+    // A key during a demonstration only stops it (the base's handling).
+    if (game_ && !DemoRunning && !Busy()) game_->OnKeyDown(key, modifiers);
     return AGameWnd::OnKeyDown(key, modifiers);
 }
 
 OClip* BattleField::OnLButtonUp(int x, int y) {
-    if (game_) {
+    // The release that ends a drag of the window is no click on the board.
+    if (game_ && !IsDragging()) {
         if (!Busy() && game_->OnLeftClick(x, y)) return nullptr;
         if (IsGameOver() && y >= LayerLine()) ShowGameOver();
     }

@@ -95,6 +95,7 @@ bool OMainWindow::OnCreate() {
     TheActiveScreen = nullptr;
     TheIntroScreen->SetRedrawMode(OEngine::RedrawFull);
     TheIntroScreen->Activate(&TheActiveScreen);
+    Show();  // the splash is seen while the rest loads
     SetCloseAllowed(true);
 
     if (!LoadButtonClips() || !LoadFrameClips() || !LoadGlyphFonts() || watch.Failed()) return false;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/OPropertyFile.h"
 #include "engine/OSound.h"
 #include "game/CGameField.h"
 #include "interface/CBubleButton.h"
@@ -54,13 +55,16 @@ protected:
         run->Click(x, y);
         run->Frames(1);
     }
-    void RemoveAPair() {
+    // Clicks a free matching pair; the first click must select its tile.
+    void RemoveAPair(NMahJong::CDie** first = nullptr) {
         WaitForDeal();
         NMahJong::CDie *a = nullptr, *b = nullptr;
         ASSERT_TRUE(boardpoints::FreePair(Board(), a, b));
         int x = 0, y = 0;
         ASSERT_TRUE(boardpoints::ClickPoint(Board(), a, x, y));
         run->Click(x, y);
+        ASSERT_EQ(Board()->First(), a);
+        if (first) *first = a;
         ASSERT_TRUE(boardpoints::ClickPoint(Board(), b, x, y));
         run->Click(x, y);
         WaitForDeal();
@@ -116,6 +120,23 @@ TEST_F(GameScreenTest, ThePressBandOfTheTitleStripDragsTheWindow) {
     TheMainWindow.OnLButtonUp(340, 35);
     run->Frames(1);
     EXPECT_EQ(TheMainWindow.X(), x0 + 40) << "the release ends the drag";
+}
+
+TEST_F(GameScreenTest, TheReleaseThatEndsADragClicksNoTile) {
+    WaitForDeal();
+    NMahJong::CDie *a = nullptr, *b = nullptr;
+    ASSERT_TRUE(boardpoints::FreePair(Board(), a, b));
+    int x = 0, y = 0;
+    ASSERT_TRUE(boardpoints::ClickPoint(Board(), a, x, y));
+    TheMainWindow.OnLButtonDown(400, 10);
+    ASSERT_TRUE(TheGameScreen->IsDragging());
+    TheMainWindow.OnLButtonUp(x, y);
+    EXPECT_FALSE(TheGameScreen->IsDragging());
+    EXPECT_EQ(Board()->First(), nullptr);
+    int wx = TheMainWindow.X();
+    run->hb.cursorX += 50;
+    run->Frames(1);
+    EXPECT_EQ(TheMainWindow.X(), wx) << "the window no longer follows the pointer";
 }
 
 TEST_F(GameScreenTest, MailOpensTheSupportAddressAndCloseAsksTheExitQuestion) {
@@ -186,14 +207,35 @@ TEST_F(GameScreenTest, TheHintButtonAsksTheGameForAHint) {
 }
 
 TEST_F(GameScreenTest, AClickOnAFreeTileSelectsIt) {
+    NMahJong::CDie* first = nullptr;
+    RemoveAPair(&first);
+    EXPECT_TRUE(run->hb.LogContains("sound play 2")) << "the first tile was selected";
+    EXPECT_EQ(Board()->GetDieCount(), 142);
+}
+
+TEST_F(GameScreenTest, AClickBelowTheLayerLineEndsAFinishedGame) {
     WaitForDeal();
-    NMahJong::CDie *a = nullptr, *b = nullptr;
-    ASSERT_TRUE(boardpoints::FreePair(Board(), a, b));
-    int x = 0, y = 0;
-    ASSERT_TRUE(boardpoints::ClickPoint(Board(), a, x, y));
-    run->Click(x, y);
-    EXPECT_EQ(Board()->First(), a);
-    EXPECT_TRUE(run->hb.LogContains("sound play 2"));
+    // A saved board that cannot be built leaves an empty board: no move left.
+    OPropertyFile broken;
+    broken.SetInt("m_Game_layers_count", -1);
+    TheGameScreen->Game()->LoadFromStore(broken);
+    ASSERT_TRUE(TheGameScreen->IsGameOver());
+    run->Frames(1);
+    EXPECT_TRUE(TheGameScreen->GameOverLabel()->IsShown());
+    EXPECT_STREQ(TheGameScreen->GameOverLabel()->GetText(), "Game over \nBeliebige Taste dr\xfc" "cken...");
+
+    TheMainWindow.OnKeyDown(plat::VK_SPACE, 0);
+    int line = static_cast<int>(TheGameScreen->Cfg.layer_pos_y);
+    run->Click(400, line - 1);
+    run->Frames(2);
+    EXPECT_TRUE(TheGameScreen->IsGameOver()) << "keys and clicks above the layer line leave it";
+
+    run->Click(400, line);
+    EXPECT_TRUE(TheNewGameNeeded);
+    EXPECT_FALSE(TheGameScreen->GameOverLabel()->IsShown());
+    run->Frames(1);
+    EXPECT_FALSE(TheGameScreen->IsGameOver());
+    EXPECT_EQ(Board()->GetDieCount(), 144) << "without a game-over screen the new deal follows at once";
 }
 
 }  // namespace

@@ -207,7 +207,7 @@ protected:
         MainWindowTest::TearDown();
     }
     program::GameFolder folder;
-    program::InFolder in{folder.Path()};
+    kit::ChangeDir in{folder.Path()};
 };
 
 TEST_F(SplashTest, ClosesAfterMoreThanThreeSecondsAndHandsOverToTheGameScreen) {

@@ -70,7 +70,7 @@ protected:
     plat::HeadlessBackend hb;
     OWindow window;
     TempDir dir;
-    program::InFolder in{dir.Path()};
+    kit::ChangeDir in{dir.Path()};
 };
 
 void ExpectBadFileValues(const BattleField& f) {

@@ -112,7 +112,7 @@ protected:
 TEST_F(ProgramTest, SplashThenDealtGameThenOrderlyEnd) {
     plat::HeadlessBackend hb;
     hb.quitAt = 600000;  // a bound, should the script stall
-    program::InFolder in(folder.Path());
+    kit::ChangeDir in(folder.Path());
     int splashX = -1, splashY = -1, splashW = 0, splashH = 0, gameW = 0, gameH = 0, gameX = -1, gameY = -1;
     int pressedTiles = 0;
     bool highlighted = false, exitAsked = false, moreGames = false;
@@ -216,7 +216,7 @@ TEST_F(ProgramTest, MissingOrDamagedOptionsFileStartsInFullScreenWithSound) {
         SCOPED_TRACE(c.what);
         program::GameFolder f;
         if (!c.bytes.empty()) f.Write("mahjong.dat", c.bytes);
-        program::InFolder in(f.Path());
+        kit::ChangeDir in(f.Path());
         plat::HeadlessBackend hb;
         bool full = false, sound = false, mode = false;
         StartAndLook(hb, [&] {
@@ -235,11 +235,11 @@ TEST_F(ProgramTest, MissingOrDamagedOptionsFileStartsInFullScreenWithSound) {
 
 TEST_F(ProgramTest, GoodOptionsFileStartsWindowed) {
     {
-        program::InFolder in(folder.Path());
+        kit::ChangeDir in(folder.Path());
         plat::HeadlessBackend hb;
         StartAndLook(hb, [] {});
     }
-    program::InFolder in(folder.Path());
+    kit::ChangeDir in(folder.Path());
     plat::HeadlessBackend hb;
     bool full = true;
     StartAndLook(hb, [&] { full = hb.fullScreen || TheGameScreen->WindowMode; });
@@ -247,7 +247,7 @@ TEST_F(ProgramTest, GoodOptionsFileStartsWindowed) {
 }
 
 TEST_F(ProgramTest, AutosaveRestoresTheRunningGameAtTheNextStart) {
-    program::InFolder in(folder.Path());
+    kit::ChangeDir in(folder.Path());
     // A first run writes a good options file; Autosave is switched on in it.
     {
         plat::HeadlessBackend hb;
@@ -310,7 +310,7 @@ TEST_F(ProgramTest, AutosaveRestoresTheRunningGameAtTheNextStart) {
 }
 
 TEST_F(ProgramTest, SavedLayoutThatIsGoneGivesTheFirstListed) {
-    program::InFolder in(folder.Path());
+    kit::ChangeDir in(folder.Path());
     {
         plat::HeadlessBackend hb;
         StartAndLook(hb, [] {});
@@ -333,32 +333,49 @@ TEST_F(ProgramTest, SavedLayoutThatIsGoneGivesTheFirstListed) {
 
 // ------------------------------------------------- missing required files ----
 
-struct Missing {
-    std::vector<std::string> remove;  // files taken away
-    std::string message;              // what the message box says (a regex)
-};
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" void __lsan_disable();
+#endif
 
-class RequiredFileTest : public ::testing::TestWithParam<Missing> {};
-
-TEST_P(RequiredFileTest, EndsWithExitCode255AndTheMessageAndWritesNothing) {
-    if (!program::GameFolder::Generated()) GTEST_SKIP() << "the game folder has no generated data";
+// Runs the program of the folder in a child process and expects it to end
+// with exit code 255 after the message, having written nothing.
+void ExpectFatalEnd(const program::GameFolder& folder, const std::string& message) {
     GTEST_FLAG_SET(death_test_style, "fast");
-    program::GameFolder folder;
-    for (const std::string& f : GetParam().remove) {
-        ASSERT_TRUE(folder.Has(f)) << f;
-        folder.Remove(f);
-    }
     std::vector<std::string> listing = folder.Listing();
     EXPECT_EXIT(
         {
-            program::InFolder in(folder.Path());
+#if defined(__SANITIZE_ADDRESS__)
+            // The program ends at once, with its screens and clips alive.
+            __lsan_disable();
+#endif
+            kit::ChangeDir in(folder.Path());
             program::LoudBackend hb;
             hb.quitAt = 60000;
             program::Run(hb);
             std::exit(0);
         },
-        ::testing::ExitedWithCode(255), GetParam().message);
+        ::testing::ExitedWithCode(255), message);
     EXPECT_EQ(folder.Listing(), listing) << "nothing was written";
+}
+
+
+struct Missing {
+    std::vector<std::string> remove;  // files taken away
+    std::string message;              // what the message box says (a regex)
+};
+
+void PrintTo(const Missing& m, std::ostream* os) { *os << m.remove.front(); }
+
+class RequiredFileTest : public ::testing::TestWithParam<Missing> {};
+
+TEST_P(RequiredFileTest, EndsWithExitCode255AndTheMessageAndWritesNothing) {
+    if (!program::GameFolder::Generated()) GTEST_SKIP() << "the game folder has no generated data";
+    program::GameFolder folder;
+    for (const std::string& f : GetParam().remove) {
+        ASSERT_TRUE(folder.Has(f)) << f;
+        folder.Remove(f);
+    }
+    ExpectFatalEnd(folder, GetParam().message);
 }
 
 std::vector<Missing> MissingFiles() {
@@ -399,7 +416,7 @@ INSTANTIATE_TEST_SUITE_P(EachFile, RequiredFileTest, ::testing::ValuesIn(Missing
 
 TEST_F(ProgramTest, OneTileSetOfTwoIsEnough) {
     folder.Remove("clp/Game/sk0.clp");
-    program::InFolder in(folder.Path());
+    kit::ChangeDir in(folder.Path());
     plat::HeadlessBackend hb;
     size_t sets = 0;
     StartAndLook(hb, [&] { sets = TheGameScreen->Cfg.m_game_skins.size(); });
@@ -408,21 +425,9 @@ TEST_F(ProgramTest, OneTileSetOfTwoIsEnough) {
 }
 
 TEST_F(ProgramTest, TileSetWithTooFewFacesEndsTheProgram) {
-    GTEST_FLAG_SET(death_test_style, "fast");
     // A clip of one frame where the arithmetic tiles need fifteen.
-    std::string one = TempDir::ReadAll(folder.Path("clp/i1.clp"));
-    folder.Write("clp/MathGame/sk0.clp", one);
-    std::vector<std::string> listing = folder.Listing();
-    EXPECT_EXIT(
-        {
-            program::InFolder in(folder.Path());
-            program::LoudBackend hb;
-            hb.quitAt = 60000;
-            program::Run(hb);
-            std::exit(0);
-        },
-        ::testing::ExitedWithCode(255), "box \\|Fehler: Datei clp/MathGame/sk0.clp nicht gefunden!");
-    EXPECT_EQ(folder.Listing(), listing);
+    folder.Write("clp/MathGame/sk0.clp", TempDir::ReadAll(folder.Path("clp/i1.clp")));
+    ExpectFatalEnd(folder, "box \\|Fehler: Datei clp/MathGame/sk0.clp nicht gefunden!");
 }
 
 }  // namespace

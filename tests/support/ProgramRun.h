@@ -19,6 +19,7 @@
 #include "interface/SharedResources.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "screens/OMainWindow.h"
+#include "support/KitFixtures.h"
 #include "support/TempDir.h"
 
 namespace program {
@@ -81,21 +82,6 @@ private:
     TempDir dir_;
 };
 
-// Runs in a folder and goes back afterwards.
-class InFolder {
-public:
-    explicit InFolder(const std::string& dir) : old_(std::filesystem::current_path()) {
-        std::filesystem::current_path(dir);
-    }
-    ~InFolder() {
-        std::error_code ec;
-        std::filesystem::current_path(old_, ec);
-    }
-
-private:
-    std::filesystem::path old_;
-};
-
 // Runs the program of the current folder to its end on hb; `onWait` is
 // called whenever the frame loop waits (between frames and events).
 inline int Run(plat::HeadlessBackend& hb, std::function<void()> onWait = nullptr) {
@@ -143,7 +129,7 @@ public:
     bool created = false;
 
 private:
-    InFolder in_;
+    kit::ChangeDir in_;
 };
 
 // A headless backend that also prints each message box to standard error

@@ -1,0 +1,93 @@
+// Start-up of the whole program on the headless backend, from a private copy
+// of the generated game folder: the time from the start to the first frame
+// presented (the splash) and to the game screen being current, with the
+// splash's three seconds passing on the backend's clock at once. Counters:
+// first_frame_ms and game_screen_ms, both real time.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "platform/headless/HeadlessBackend.h"
+#include "screens/BattleField.h"
+#include "screens/OMainWindow.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+class TimingBackend : public plat::HeadlessBackend {
+public:
+    void Present() override {
+        if (!presented) {
+            presented = true;
+            firstPresent = Clock::now();
+        }
+        plat::HeadlessBackend::Present();
+    }
+    bool presented = false;
+    Clock::time_point firstPresent;
+};
+
+// A folder of links to the generated data; the program writes only there.
+fs::path MakeFolder() {
+    fs::path dir = fs::temp_directory_path() / ("tamarel-bench-startup-" + std::to_string(std::random_device()()));
+    fs::remove_all(dir);
+    const fs::path source = TAMAREL_GAME_DIR;
+    for (const char* part : {"clp", "wav", "music", "data"}) {
+        if (!fs::exists(source / part)) continue;
+        for (const auto& e : fs::recursive_directory_iterator(source / part)) {
+            fs::path to = dir / fs::relative(e.path(), source);
+            fs::create_directories(e.is_directory() ? to : to.parent_path());
+            if (!e.is_directory()) fs::create_symlink(e.path(), to);
+        }
+    }
+    fs::create_symlink(source / "mahjong.cfg", dir / "mahjong.cfg");
+    return dir;
+}
+
+void Startup(benchmark::State& state) {
+    const fs::path dir = MakeFolder();
+    const fs::path old = fs::current_path();
+    fs::current_path(dir);
+    double firstFrame = 0, gameScreen = 0;
+    for (auto _ : state) {
+        fs::remove("mahjong.dat");
+        TimingBackend hb;
+        hb.quitAt = 600000;
+        Clock::time_point start = Clock::now(), current;
+        bool reached = false;
+        hb.onWait = [&](plat::HeadlessBackend& b) {
+            if (!reached && TheGameScreen && TheActiveScreen == static_cast<OEngine*>(TheGameScreen)) {
+                reached = true;
+                current = Clock::now();
+                b.quitAt = b.Ticks() + 1;
+            }
+        };
+        plat::SetBackend(&hb);
+        RunProgram(1);
+        if (TheMainWindow.IsFullScreen()) TheMainWindow.LeaveFullScreen();
+        plat::SetBackend(nullptr);
+        if (!reached || !hb.presented) {
+            state.SkipWithError("the game screen was not reached");
+            break;
+        }
+        firstFrame += std::chrono::duration<double, std::milli>(hb.firstPresent - start).count();
+        gameScreen += std::chrono::duration<double, std::milli>(current - start).count();
+        state.SetIterationTime(std::chrono::duration<double>(current - start).count());
+    }
+    fs::current_path(old);
+    fs::remove_all(dir);
+    if (state.iterations() > 0) {
+        state.counters["first_frame_ms"] = firstFrame / static_cast<double>(state.iterations());
+        state.counters["game_screen_ms"] = gameScreen / static_cast<double>(state.iterations());
+    }
+}
+BENCHMARK(Startup)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
