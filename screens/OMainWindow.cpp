@@ -9,8 +9,11 @@
 #include "interface/SoundIds.h"
 #include "platform/Platform.h"
 #include "screens/AConfirmDialogs.h"
+#include "screens/AGameOverWnd.h"
 #include "screens/AIntroWnd.h"
+#include "screens/AMenuWnd.h"
 #include "screens/AReklamaWnd.h"
+#include "screens/ATop10Wnd.h"
 #include "screens/BattleField.h"
 
 OMainWindow TheMainWindow;
@@ -101,9 +104,20 @@ bool OMainWindow::OnCreate() {
     TheGameScreen->SetBackgroundColor(kBackground);
     TheGameScreen->SetRedrawMode(OEngine::RedrawDirtyRects);
 
+    // The other screens in their fixed order: help, game over, menu,
+    // options, more games, high scores, the three questions, the game picker
+    // and the game-kind chooser. Those not part of the program yet stay null.
+    auto fullSize = [](auto* screen) {
+        screen->Create();
+        screen->SetRedrawMode(OEngine::RedrawDirtyRects);
+        return screen;
+    };
+    TheGameOverScreen = fullSize(new AGameOverWnd(this, 0, 0, kScreenW, kScreenH));
+    TheMenuScreen = fullSize(new AMenuWnd(this, 0, 0, kScreenW, kScreenH));
     TheMoreGamesScreen = new AReklamaWnd(this, 0, 0, kScreenW, kScreenH);
     if (!TheMoreGamesScreen->Create() || watch.Failed()) return false;
     TheMoreGamesScreen->SetRedrawMode(OEngine::RedrawDirtyRects);
+    TheTop10Screen = fullSize(new ATop10Wnd(this, 0, 0, kScreenW, kScreenH));
 
     int dw = 0, dh = 0;
     DialogSize(dw, dh);

@@ -37,6 +37,10 @@ protected:
         EXPECT_TRUE(TheNewGameNeeded) << "with Autosave off the options load requests a game";
         EXPECT_FALSE(TheGameScreen->NewGameArmed);
         run->Frames(1);  // the game screen's first tick
+        // A first start opens the menu over the game screen; "Weiter" closes it.
+        ASSERT_EQ(TheActiveScreen, TheMenuScreen);
+        TheMainWindow.OnKeyDown(plat::VK_RETURN, 0);
+        ASSERT_EQ(TheActiveScreen, static_cast<OEngine*>(TheGameScreen));
     }
     void TearDown() override { run.reset(); }
     void WaitForDeal() {
@@ -229,9 +233,14 @@ TEST_F(GameScreenTest, AClickBelowTheLayerLineEndsAFinishedGame) {
     run->Click(400, line);
     EXPECT_TRUE(TheNewGameNeeded);
     EXPECT_FALSE(TheGameScreen->GameOverLabel()->IsShown());
+    ASSERT_EQ(TheActiveScreen, TheGameOverScreen);
+    run->Frames(1);
+    EXPECT_TRUE(TheGameScreen->IsGameOver()) << "no deal while the game-over screen is open";
+    TheMainWindow.OnKeyDown(plat::VK_RETURN, 0);  // a score of 0: "Weiter" only closes it
+    ASSERT_EQ(TheActiveScreen, static_cast<OEngine*>(TheGameScreen));
     run->Frames(1);
     EXPECT_FALSE(TheGameScreen->IsGameOver());
-    EXPECT_EQ(Board()->GetDieCount(), 144) << "without a game-over screen the new deal follows at once";
+    EXPECT_EQ(Board()->GetDieCount(), 144) << "the new deal follows the game-over screen";
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/Keys.h"
 #include "screens/AConfirmDialogs.h"
 #include "screens/AIntroWnd.h"
+#include "screens/AMenuWnd.h"
 #include "screens/AReklamaWnd.h"
 #include "screens/BattleField.h"
 #include "screens/OMainWindow.h"
@@ -62,7 +63,10 @@ void Middle(const CBubleButton* b, int& x, int& y) {
 
 CGameField* Board() { return TheGameScreen ? BoardOf(TheGameScreen->Game()) : nullptr; }
 
+// Also answers the menu that a first start opens over the game screen with
+// "Weiter", so that the game screen becomes current.
 bool GameReady() {
+    if (TheMenuScreen && TheActiveScreen == TheMenuScreen) static_cast<AMenuWnd*>(TheMenuScreen)->OnOk();
     CGameField* b = Board();
     return TheActiveScreen == TheGameScreen && b && !b->IsDealing() && !b->IsRemoving() &&
            b->GetDieCount() > 0;
