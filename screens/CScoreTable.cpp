@@ -7,7 +7,11 @@
 
 namespace {
 
+// A field is one line of the table text: TAB, CR and LF inside it would split
+// or break its record, so they become blanks; then it is cut to its length.
 std::string Cut(std::string text, size_t max) {
+    for (char& c : text)
+        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
     if (text.size() > max) text.resize(max);
     return text;
 }

@@ -136,3 +136,21 @@ TEST(ScoreTable, GarbageNeverBreaksTheTable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScoreTable, LineBreaksInsideAFieldNeverMakeExtraRecords) {
+    CScoreTable t;
+    t.AddRecord("d\tEve\nd\tMallory\t0\t99999\r\t0\t10");
+    ASSERT_EQ(t.Size(), 1u);
+    const CScoreRecord& r = t.GetRecords().begin()->second;
+    EXPECT_EQ(r.name.find_first_of("\t\r\n"), std::string::npos);
+    std::string text;
+    t.Write(text);
+    CScoreTable back;
+    back.Parse(text);
+    ASSERT_EQ(back.Size(), 1u);
+    EXPECT_EQ(back.GetRecords().begin()->second.name, r.name);
+}
+
+}  // namespace
