@@ -6,10 +6,6 @@
 #ifndef TAMAREL_SCORE_ADDRESS
 #define TAMAREL_SCORE_ADDRESS "https://www.tamarel.example/mahjong/highscore?score="
 #endif
-#ifndef TAMAREL_SCORE_SUFFIX
-#define TAMAREL_SCORE_SUFFIX ""
-#endif
 
 std::string TheScoreSubmitAddress = TAMAREL_SCORE_ADDRESS;
-std::string TheScoreSubmitSuffix = TAMAREL_SCORE_SUFFIX;
 std::string TheSupportAddress = TAMAREL_SUPPORT_ADDRESS;

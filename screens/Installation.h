@@ -1,7 +1,7 @@
 // Settings of the installation: the web addresses the program opens. Their
 // defaults live here and nowhere else; an installation sets its own at build
-// time (the CMake cache variables TAMAREL_SUPPORT_ADDRESS,
-// TAMAREL_SCORE_ADDRESS and TAMAREL_SCORE_SUFFIX).
+// time (the CMake cache variables TAMAREL_SUPPORT_ADDRESS and
+// TAMAREL_SCORE_ADDRESS).
 #pragma once
 
 #include <string>
@@ -11,5 +11,3 @@ extern std::string TheSupportAddress;
 // The page a best score is sent to: the whole address up to and including the
 // name of the query parameter that takes the encoded score.
 extern std::string TheScoreSubmitAddress;
-// The text that ends a score-sending address.
-extern std::string TheScoreSubmitSuffix;
