@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "interface/CLabel.h"
 #include "platform/Platform.h"
 #include "tools/lib/Art.h"
 #include "tools/lib/Parallel.h"
@@ -86,29 +87,8 @@ const Frame& Pic(const Clip& c, int sub = 0, int j = 0) {
     return c.frames[static_cast<size_t>(std::min<int>(j, static_cast<int>(c.frames.size()) - 1))];
 }
 
-// The glyph of a character of the label table, -1 for none.
-int GlyphOf(uint32_t ch) {
-    if (ch >= '0' && ch <= '9') return static_cast<int>(ch - '0');
-    if (ch >= 'A' && ch <= 'Z') return static_cast<int>(ch - 'A' + 10);
-    if (ch >= 'a' && ch <= 'z') return static_cast<int>(ch - 'a' + 10);
-    static const char* kMarks = "!.-:?@_^+,";
-    for (int i = 0; kMarks[i]; ++i)
-        if (ch == static_cast<uint32_t>(kMarks[i])) return 36 + i;
-    switch (ch) {
-    case '"': return 47;
-    case '*': return 48;
-    case '(': return 49;
-    case ')': return 50;
-    case '\\': return 51;
-    case '/': return 52;
-    case '=': return 53;
-    case 0xE4: return 54;
-    case 0xF6: return 55;
-    case 0xDF: return 56;
-    case 0xFC: return 57;
-    default: return -1;
-    }
-}
+// The glyph of a character, as the labels choose it; -1 for none.
+int GlyphOf(uint32_t ch) { return ch < 256 ? CLabel::GlyphIndex(static_cast<unsigned char>(ch)) : -1; }
 
 std::vector<uint32_t> Decode(const std::string& utf8) {
     std::vector<uint32_t> out;
