@@ -11,7 +11,7 @@
 #include "game/CAGame.h"
 #include "game/CFieldLayer.h"
 #include "game/CMahJongCfg.h"
-#include "game/GameSounds.h"
+#include "interface/SoundIds.h"
 #include "interface/SharedResources.h"
 
 namespace NMahJong {

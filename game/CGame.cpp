@@ -6,7 +6,7 @@
 #include "game/CGameField.h"
 #include "game/CMahJongCfg.h"
 #include "game/CTokenStream.h"
-#include "game/GameSounds.h"
+#include "interface/SoundIds.h"
 #include "game/SFieldSection.h"
 #include "game/SLayout.h"
 #include "interface/AMyEngine.h"

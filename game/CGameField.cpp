@@ -16,7 +16,7 @@
 #include "game/CDie.h"
 #include "game/CFieldLayer.h"
 #include "game/CMahJongCfg.h"
-#include "game/GameSounds.h"
+#include "interface/SoundIds.h"
 #include "game/SLayout.h"
 #include "interface/SharedResources.h"
 

@@ -18,7 +18,7 @@
 #include "game/CFieldLayer.h"
 #include "game/CGameField.h"
 #include "game/CMahJongCfg.h"
-#include "game/GameSounds.h"
+#include "interface/SoundIds.h"
 #include "game/SFieldSection.h"
 #include "interface/AMyEngine.h"
 #include "interface/SharedResources.h"
