@@ -274,4 +274,20 @@ bool HeadlessBackend::LogContains(const std::string& part) const {
     return false;
 }
 
+int HeadlessBackend::LogCount(const std::string& line) const {
+    std::lock_guard<std::mutex> l(logMutex_);
+    int n = 0;
+    for (const auto& s : log_)
+        if (s == line) ++n;
+    return n;
+}
+
+std::vector<std::string> HeadlessBackend::LogLines(const std::string& prefix) const {
+    std::lock_guard<std::mutex> l(logMutex_);
+    std::vector<std::string> lines;
+    for (const auto& s : log_)
+        if (s.rfind(prefix, 0) == 0) lines.push_back(s);
+    return lines;
+}
+
 }  // namespace plat

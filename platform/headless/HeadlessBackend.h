@@ -57,6 +57,8 @@ public:
     std::vector<std::string> Log() const;
     void ClearLog();
     bool LogContains(const std::string& part) const;
+    int LogCount(const std::string& line) const;  // lines equal to `line`
+    std::vector<std::string> LogLines(const std::string& prefix) const;  // lines that start with it
 
     // Music status the "sequencer" reports; tests set Stopped to end a track.
     void SetMusicMode(MusicMode m);

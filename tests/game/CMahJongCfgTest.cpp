@@ -51,12 +51,7 @@ struct CfgTest : ::testing::Test {
         std::vector<uint8_t> bytes = kit::RawClipFile(w, h, 0x336699);
         dir.Write(rel, std::string(bytes.begin(), bytes.end()));
     }
-    std::vector<std::string> Boxes() const {
-        std::vector<std::string> boxes;
-        for (const std::string& l : hb.Log())
-            if (l.rfind("box ", 0) == 0) boxes.push_back(l);
-        return boxes;
-    }
+    std::vector<std::string> Boxes() const { return hb.LogLines("box "); }
     // Loads a file of one line per case and checks what the settings hold.
     struct Case {
         const char* line;

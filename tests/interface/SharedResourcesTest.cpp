@@ -32,12 +32,7 @@ struct SharedResourcesTest : KitTest {
     void WriteClip(const std::string& name, int w = 4, int h = 3) {
         dir.Write(name, kit::RawClipFile(w, h, 0x336699));
     }
-    std::vector<std::string> Boxes() const {
-        std::vector<std::string> boxes;
-        for (const std::string& l : hb.Log())
-            if (l.rfind("box ", 0) == 0) boxes.push_back(l);
-        return boxes;
-    }
+    std::vector<std::string> Boxes() const { return hb.LogLines("box "); }
     // Whether clip files can be read in this build.
     bool ReaderWorks() {
         WriteClip("probe.clp");

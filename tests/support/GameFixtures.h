@@ -146,12 +146,7 @@ struct GameTest : ::testing::Test {
         plat::SetBackend(nullptr);
     }
 
-    int Count(const std::string& line) const {
-        int n = 0;
-        for (const std::string& l : hb.Log())
-            if (l == line) ++n;
-        return n;
-    }
+    int Count(const std::string& line) const { return hb.LogCount(line); }
     int Sounds(int id) const { return Count("sound play " + std::to_string(id)); }
 
     // The middle of a tile's picture, where a click reaches it.

@@ -169,12 +169,7 @@ struct KitTest : ::testing::Test {
         TheSound.Shutdown();
         plat::SetBackend(nullptr);
     }
-    int Count(const std::string& line) const {
-        int n = 0;
-        for (const std::string& l : hb.Log())
-            if (l == line) ++n;
-        return n;
-    }
+    int Count(const std::string& line) const { return hb.LogCount(line); }
     int Clicks() const { return Count("sound play 0"); }
 };
 
