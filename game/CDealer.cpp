@@ -194,16 +194,20 @@ bool CDealer::TakeRandom(std::vector<SCellPos>& list, SCellPos& out) {
     return true;
 }
 
+void CDealer::SwapPlaces(Board& board) {
+    // A swap needs two different tiles.
+    const int n = static_cast<int>(board.size());
+    if (n < 2) return;
+    for (int i = 0; i < n; ++i) {
+        int a = Random(n), b = a;
+        while (b == a) b = Random(n);
+        board[a]->SwapPlaceWith(*board[b]);
+    }
+}
+
 bool CDealer::DealOrReshuffle(Board& board) {
     if (!board.empty()) {
-        // A swap needs two different tiles.
-        const int n = static_cast<int>(board.size());
-        if (n < 2) return true;
-        for (int i = 0; i < n; ++i) {
-            int a = Random(n), b = a;
-            while (b == a) b = Random(n);
-            board[a]->SwapPlaceWith(*board[b]);
-        }
+        SwapPlaces(board);
         return true;
     }
     if (!m_layers) return true;

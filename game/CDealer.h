@@ -68,6 +68,9 @@ public:
     // Tiles in the vector: exchanges random places as many times as there are
     // tiles. No tiles: a pair on two random slots at a time, no order.
     bool DealOrReshuffle(Board& board);
+    // Exchanges random places as many times as there are tiles; nothing with
+    // fewer than two.
+    static void SwapPlaces(Board& board);
     // Pairs on random slots whose faces spell random equations.
     bool DealArithmetic(int count, Board& board);
 

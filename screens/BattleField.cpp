@@ -270,6 +270,9 @@ void BattleField::NewGame() {
 void BattleField::Tick(int elapsedMs) {
     AGameWnd::Tick(elapsedMs);
     if (game_) {
+        int cx = 0, cy = 0;
+        owner_->GetCursorClientPos(&cx, &cy);
+        game_->SetPointer(cx, cy);
         game_->Update(elapsedMs);
         int state = game_->GetState();
         if (state != StateRunning) {
