@@ -5,8 +5,6 @@
 #include <ctime>
 
 #include "engine/OClip.h"
-#include "engine/OKeyedFile.h"
-#include "engine/OKeys.h"
 #include "engine/OUtil.h"
 #include "game/CAGame.h"
 #include "game/GameKinds.h"
@@ -101,10 +99,8 @@ void BattleField::LoadTileSets() {
 }
 
 void BattleField::LoadGameSettings() {
-    std::string text;
     OPropertyFile store;
-    TheOptionsFileBad = !ReadKeyedFile(OptionsFileName, text, OKeys::Options);
-    if (!TheOptionsFileBad) store.Parse(text);
+    TheOptionsFileBad = !OptionsFile.ParseInto(store);
 
     m_playing_game = store.GetInt("m_playing_game", 1);
     if (!NOptions::IsPlayingGame(m_playing_game)) m_playing_game = 1;
@@ -168,7 +164,7 @@ void BattleField::InitGame() {
 
     OldKind = GameKind;
     EditorRunning = false;
-    if (!plat::FileExists(OptionsFileName)) SavedGamePresent = false;
+    if (!plat::FileExists(OptionsFile.FileName())) SavedGamePresent = false;
     NewGameArmed = false;
 
     const SBubbleTemplates& b = TheButtonBubble;
