@@ -19,7 +19,7 @@
 #include "screens/Installation.h"
 #include "screens/AConfirmDialogs.h"
 #include "screens/AIntroWnd.h"
-#include "screens/OMainWindow.h"
+#include "screens/ScreenHost.h"
 
 namespace {
 
@@ -218,7 +218,7 @@ void AGameWnd::Tick(int elapsedMs) {
         AMyEngine::Tick(elapsedMs);
         return;
     }
-    if (!TheMainWindow.IsForeground() && !Paused && !DemoRunning) {
+    if (!ScreenHost().IsForeground() && !Paused && !DemoRunning) {
         Pause();
         OEngine::Tick(elapsedMs);
         return;
@@ -266,7 +266,7 @@ int AGameWnd::OnKeyDown(int key, int modifiers) {
     }
     if (Paused) Resume();
     if (key == plat::VK_ESCAPE && !Paused) Pause();
-    if (key == plat::VK_F1) TheMainWindow.ShowHelp();
+    if (key == plat::VK_F1) ScreenHost().Open(EScreen::Help);
     if (key == plat::VK_PAUSE && !Paused) Pause();
     return OEngine::OnKeyDown(key, modifiers);
 }
@@ -274,11 +274,11 @@ int AGameWnd::OnKeyDown(int key, int modifiers) {
 void AGameWnd::OnCommand(CLabel* widget) {
     if (!widget) return;
     if (widget == close_) {
-        TheMainWindow.ShowExit();
+        ScreenHost().Open(EScreen::Exit);
     } else if (widget == minimize_) {
         owner_->Restore(false);
     } else if (widget == help_) {
-        TheMainWindow.ShowHelp();
+        ScreenHost().Open(EScreen::Help);
     } else if (widget == mail_) {
         OpenDocument(TheSupportAddress.c_str());
     } else if (widget == fullScreen_) {
@@ -286,7 +286,7 @@ void AGameWnd::OnCommand(CLabel* widget) {
         else owner_->EnterFullScreen();
         WindowMode = owner_->IsFullScreen();
     } else if (widget == menu_) {
-        TheMainWindow.ShowMenu();
+        ScreenHost().Open(EScreen::Menu);
     }
 }
 
@@ -322,7 +322,7 @@ void AGameWnd::OnChildClosed(OEngine* child, int result) {
         return;
     }
     if (child && child == TheExitDialog && result == 0) {
-        TheMainWindow.ShowMoreGames();
+        ScreenHost().Open(EScreen::MoreGames);
         return;
     }
     RedrawDirty();
@@ -391,7 +391,7 @@ void AGameWnd::ShowGameOver() {
     // Only an open game-over screen holds back the next deal: without one the
     // requested new game follows at once.
     if (!TheGameOverScreen) return;
-    TheMainWindow.ShowGameOver();
+    ScreenHost().Open(EScreen::GameOver);
     GameOverOpen = true;
 }
 

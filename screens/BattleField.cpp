@@ -6,6 +6,7 @@
 
 #include "engine/OClip.h"
 #include "engine/OUtil.h"
+#include "engine/OWindow.h"
 #include "game/CAGame.h"
 #include "game/GameKinds.h"
 #include "game/SLayout.h"
@@ -13,7 +14,7 @@
 #include "interface/CLabel.h"
 #include "interface/SharedResources.h"
 #include "platform/Platform.h"
-#include "screens/OMainWindow.h"
+#include "screens/ScreenHost.h"
 
 namespace NMahJong {
 
@@ -146,7 +147,7 @@ void BattleField::InitGame() {
     // The whole directory: paths are built on it, so it is never cut short.
     Cfg.m_work_dir = plat::CurrentDirectory();
     Cfg.Load();
-    if (OMainWindow::StartupFailed()) {
+    if (ScreenHost().StartupFailed()) {
         startupOk_ = false;
         return;
     }
@@ -281,7 +282,7 @@ void BattleField::Tick(int elapsedMs) {
                 m_playing_game = NOptions::IsPlayingGame(before) ? before : ClassicKind().playing;
                 NewGame();
                 PopSettings();
-                TheMainWindow.ShowMenu();
+                ScreenHost().Open(EScreen::Menu);
             }
         }
     }
@@ -295,8 +296,8 @@ void BattleField::Tick(int elapsedMs) {
     }
     if (OpenMenuRequest) {
         if (MiniHelp) {
-            TheMainWindow.ShowMenu();
-            TheMainWindow.ShowKindChooser();
+            ScreenHost().Open(EScreen::Menu);
+            ScreenHost().Open(EScreen::KindChooser);
         }
         OpenMenuRequest = false;
     }
@@ -330,7 +331,7 @@ void BattleField::OnCommand(CLabel* widget) {
     if (widget == hint_ && hint_) {
         if (game_ && !dealing) game_->Hint();
     } else if (widget == pickGame_ && pickGame_) {
-        if (!dealing) TheMainWindow.ShowPickGame();
+        if (!dealing) ScreenHost().Open(EScreen::PickGame);
     }
     AGameWnd::OnCommand(widget);
 }
