@@ -12,6 +12,7 @@
 #include "interface/AMyEngine.h"
 #include "screens/CScoreTable.h"
 #include "screens/OptionValues.h"
+#include "screens/GameSession.h"
 #include "screens/OptionsFile.h"
 
 class CBubleButton;
@@ -77,7 +78,6 @@ public:
     bool MiniHelp = true;
     bool Sound = true;
     bool Autosave = false;
-    bool DemoRunning = false;
     bool Paused = false;
     int Level = 0;
     int GameKind = 0;
@@ -86,8 +86,9 @@ public:
     bool WindowMode = false;  // true: full screen
     int ChattyLevel = NOptions::DefaultChattyLevel;
     int OldKind = 0;          // the last kind that was not the editor
-    OPropertyFile SettingsStore;  // pushed settings and the pushed game
-    bool SettingsPushed = false;
+    // The running game, the demonstration swap, the pushed settings and game.
+    NMahJong::CGameSession Session;
+    bool DemoRunning() const { return Session.DemoRunning(); }
 
     // --- title strip ---
     CBubleButton* MenuButton() const { return menu_; }
