@@ -11,8 +11,8 @@
 #include "engine/OPropertyFile.h"
 #include "interface/AMyEngine.h"
 #include "screens/CScoreTable.h"
-#include "screens/OptionValues.h"
 #include "screens/GameSession.h"
+#include "screens/OptionValues.h"
 #include "screens/OptionsFile.h"
 
 class CBubleButton;
@@ -80,12 +80,12 @@ public:
     bool Autosave = false;
     bool Paused = false;
     int Level = 0;
-    int GameKind = 0;
+    int GameKind = NMahJong::KindClassic;
     int GameSpeed = 3;
     int Score = 0;
     bool WindowMode = false;  // true: full screen
     int ChattyLevel = NOptions::DefaultChattyLevel;
-    int OldKind = 0;          // the last kind that was not the editor
+    int OldKind = NMahJong::KindClassic;  // the last kind that was not the editor
     // The running game, the demonstration swap, the pushed settings and game.
     NMahJong::CGameSession Session;
     bool DemoRunning() const { return Session.DemoRunning(); }

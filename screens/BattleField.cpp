@@ -104,10 +104,10 @@ void BattleField::LoadGameSettings() {
     OPropertyFile store;
     TheOptionsFileBad = !OptionsFile.ParseInto(store);
 
-    m_playing_game = store.GetInt("m_playing_game", 1);
-    if (!NOptions::IsPlayingGame(m_playing_game)) m_playing_game = 1;
-    m_last_game = store.GetInt("m_last_game", 1);
-    if (!NOptions::IsLastGame(m_last_game)) m_last_game = 1;
+    m_playing_game = store.GetInt("m_playing_game", ClassicKind().playing);
+    if (!NOptions::IsPlayingGame(m_playing_game)) m_playing_game = ClassicKind().playing;
+    m_last_game = store.GetInt("m_last_game", ClassicKind().playing);
+    if (!NOptions::IsLastGame(m_last_game)) m_last_game = ClassicKind().playing;
 
     std::string relative = store.GetString("m_game_num", NOptions::DefaultLayout);
     if (!NOptions::IsLayoutPath(relative)) relative = NOptions::DefaultLayout;

@@ -321,7 +321,7 @@ void ResetProgramState() {
     TheQuitRequested = false;
     TheActiveScreen = TheButtonDownScreen = nullptr;
     TheNewGameNeeded = false;
-    ThePendingGameKind = 0;
+    ThePendingGameKind = NMahJong::KindClassic;
     TheOptionsFileBad = TheCustomLayoutInUse = false;
     TheMusicOn = TheBubblesSoundOn = TheStarsEffect = TheEffectsOn = TheHintsOn = true;
     TheSound.SetEnabled(true);
