@@ -52,7 +52,9 @@ void CGameField::StartNewGame() { NewGame(); }
 
 CDie* CGameField::CreateDie(int face, int x, int y, CFieldLayer* layer, OEngine* scene,
                             OClip* hoverMarker) {
-    return new CGameDie(face, x, y, layer, scene, hoverMarker);
+    // A tile of the kind's tile class: a CGameDie on the classic board.
+    const STileKind* tiles = FindTileKind(m_kind->tileKind);
+    return tiles && tiles->make ? tiles->make(face, x, y, layer, scene, hoverMarker) : nullptr;
 }
 
 void CGameField::Clear() {

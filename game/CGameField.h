@@ -42,6 +42,8 @@ public:
     virtual void SaveToStore(OPropertyFile& store);
     virtual void LoadFromStore(OPropertyFile& store);
     virtual void SetTileSet(int index);
+    // The one place that makes the board's tiles (the dealer asks it too): a
+    // tile of the kind's tile class, null for a class this program lacks.
     virtual CDie* CreateDie(int face, int x, int y, CFieldLayer* layer, OEngine* scene,
                             OClip* hoverMarker);
     virtual void NewGame();

@@ -7,6 +7,7 @@
 
 #include "engine/OPropertyFile.h"
 #include "game/CDealer.h"
+#include "game/CDie.h"
 #include "game/CGameField.h"
 #include "game/GameKinds.h"
 #include "support/GameFixtures.h"
@@ -24,9 +25,10 @@ class KindBoard : public CGameField {
 public:
     KindBoard(const SGameKind& kind, CMahJongCfg* cfg, OEngine* scene, const std::string& path, int* score)
         : CGameField(kind, cfg, scene, path, score) {}
+    // Classic tiles whatever the kind's tile class.
     CDie* CreateDie(int face, int x, int y, CFieldLayer* layer, OEngine* scene, OClip* marker) override {
         ++made;
-        return CGameField::CreateDie(face, x, y, layer, scene, marker);
+        return new CGameDie(face, x, y, layer, scene, marker);
     }
     bool Deal(CDealer& dealer) override {
         ++deals;
@@ -102,6 +104,19 @@ TEST_F(BoardSeams, TheTileSetSwitchUsesTheKindsListAndIndex) {
     EXPECT_EQ(cfg.m_skin, 1);
     cfg.m_reshuffle_skins.clear();
     delete other;
+}
+
+TEST_F(BoardSeams, TheBoardMakesTilesOfItsKindsTileClass) {
+    CGameField classic(&cfg, screen, "", &score);
+    CDie* d = classic.CreateDie(5, 0, 0, nullptr, screen, nullptr);
+    EXPECT_NE(dynamic_cast<CGameDie*>(d), nullptr);
+    delete d;
+    // A tile class this program does not have yet makes no tile.
+    struct WordBoard : CGameField {
+        WordBoard(CMahJongCfg* cfg, OEngine* scene, int* score)
+            : CGameField(*FindPlaying(PlayingWord), cfg, scene, "", score) {}
+    } word(&cfg, screen, &score);
+    EXPECT_EQ(word.CreateDie(5, 0, 0, nullptr, screen, nullptr), nullptr);
 }
 
 TEST_F(BoardSeams, TheReshuffleOnlySwapsPlaces) {
