@@ -13,12 +13,11 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <tuple>
-
-#include "platform/headless/HeadlessBackend.h"
 
 extern char** environ;
 
@@ -26,14 +25,17 @@ namespace plat {
 
 namespace {
 Backend* g_backend = nullptr;
-
-Backend& DefaultBackend() {
-    static HeadlessBackend fallback;
-    return fallback;
-}
 }  // namespace
 
-Backend& Get() { return g_backend ? *g_backend : DefaultBackend(); }
+Backend& Get() {
+    // A call without a backend is a fault of the caller: the program and
+    // every test choose theirs before they start.
+    if (!g_backend) {
+        std::fprintf(stderr, "plat::Get(): no backend set\n");
+        std::abort();
+    }
+    return *g_backend;
+}
 void SetBackend(Backend* backend) { g_backend = backend; }
 
 // ---------------------------------------------------------------- text ----
