@@ -245,6 +245,24 @@ std::string CurrentDirectory() {
     return buf.data();
 }
 
+bool ChangeDirectory(const std::string& dir) { return !dir.empty() && chdir(dir.c_str()) == 0; }
+
+std::string ExecutableDirectory() {
+    std::vector<char> buf(256);
+    for (;;) {
+        ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size());
+        if (n < 0) return "";
+        if (static_cast<size_t>(n) < buf.size()) {
+            std::string path(buf.data(), static_cast<size_t>(n));
+            size_t slash = path.rfind('/');
+            if (slash == std::string::npos) return "";
+            return slash == 0 ? "/" : path.substr(0, slash);
+        }
+        if (buf.size() > (1u << 20)) return "";
+        buf.resize(buf.size() * 2);
+    }
+}
+
 bool SpawnOpener(const std::string& address) {
     if (address.empty()) return false;
     std::string prog = "xdg-open";

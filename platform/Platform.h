@@ -151,6 +151,10 @@ std::vector<std::string> ListDir(const std::string& dir, const std::string& patt
                                  bool wantDirs = false);
 bool FileExists(const std::string& path);
 std::string CurrentDirectory();
+bool ChangeDirectory(const std::string& dir);
+// The folder that holds the running program's executable (symbolic links
+// resolved); empty when the system does not tell.
+std::string ExecutableDirectory();
 
 // Starts the desktop's opener with the address as its one argument (no shell).
 bool SpawnOpener(const std::string& address);

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "platform/Platform.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -176,4 +177,9 @@ TEST(GameFolder, InstallMakesAGameFolderOfTheProgramAndItsData) {
     installed.erase(kProgram);
     EXPECT_TRUE(installed == Files(TAMAREL_DATA_STAGING)) << "the installed data differs from the generated data";
     EXPECT_TRUE(fs::is_directory(prefix.Path("data/custom")));
+}
+
+// The game's way to its folder when started from elsewhere.
+TEST(GameFolder, ExecutableDirectoryIsTheFolderOfTheRunningProgram) {
+    EXPECT_EQ(fs::path(plat::ExecutableDirectory()), fs::canonical(fs::path(TAMAREL_BINARY_DIR) / "tests"));
 }
