@@ -47,11 +47,15 @@ int RunDataStep(const std::string& generator, const std::string& source, const T
     return std::system(cmd.c_str());
 }
 
-// A stand-in generator that stages a copy of its source folder.
-std::string CopyingGenerator(const TempDir& work, int exitCode = 0) {
-    std::string path = work.Write("gen.sh", "#!/bin/sh\ncp -R \"$2\"/. \"$1\"/\nexit " + std::to_string(exitCode) + "\n");
+std::string Script(const TempDir& work, const std::string& name, const std::string& body) {
+    std::string path = work.Write(name, "#!/bin/sh\n" + body + "\n");
     fs::permissions(path, fs::perms::owner_all);
     return path;
+}
+
+// A stand-in generator that stages a copy of its source folder.
+std::string CopyingGenerator(const TempDir& work, int exitCode = 0) {
+    return Script(work, "gen.sh", "cp -R \"$2\"/. \"$1\"/\nexit " + std::to_string(exitCode));
 }
 
 }  // namespace
@@ -142,11 +146,13 @@ TEST(GameFolder, ARegeneratedFolderDropsStaleDataAndKeepsTheProgramAndThePlayers
     EXPECT_EQ(Files(game.Path()), before);
 }
 
-// The real generator: a removed layout source takes its layout with it.
+// The real generator (its layout maker alone, for speed): a removed layout
+// source takes its layout with it.
 TEST(GameFolder, ARemovedLayoutSourceLeavesNoStaleLayout) {
     TempDir work, source, game;
     fs::copy(std::string(TAMAREL_SOURCE_DIR) + "/data-src", source.Path(), fs::copy_options::recursive);
-    ASSERT_EQ(RunDataStep(TAMAREL_MKDATA, source.Path(), work, game.Path()), 0);
+    const std::string gen = Script(work, "layouts.sh", std::string("exec ") + TAMAREL_MKDATA + " \"$1\" \"$2\" layouts");
+    ASSERT_EQ(RunDataStep(gen, source.Path(), work, game.Path()), 0);
     ASSERT_TRUE(fs::exists(game.Path("data/mj/010.mj")));
     game.Write("mahjong.dat", "options and scores");
     game.Write("data/custom/own.mj", "the player's layout");
@@ -155,7 +161,7 @@ TEST(GameFolder, ARemovedLayoutSourceLeavesNoStaleLayout) {
     for (const auto& e : fs::directory_iterator(source.Path("layouts")))
         if (e.path().filename().string().rfind("010-", 0) == 0) removed = fs::remove(e.path());
     ASSERT_TRUE(removed);
-    ASSERT_EQ(RunDataStep(TAMAREL_MKDATA, source.Path(), work, game.Path()), 0);
+    ASSERT_EQ(RunDataStep(gen, source.Path(), work, game.Path()), 0);
     EXPECT_FALSE(fs::exists(game.Path("data/mj/010.mj")));
     EXPECT_TRUE(fs::exists(game.Path("data/mj/009.mj")));
     EXPECT_EQ(TempDir::ReadAll(game.Path("mahjong.dat")), "options and scores");
