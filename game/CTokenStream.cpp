@@ -136,6 +136,13 @@ void CTokenReader::Seek(int p) {
     if (p >= 0 && p < Size()) m_position = p;
 }
 
+bool ReadWholeToken(CTokenReader& r, std::string& t) {
+    if (r.Exhausted()) return false;
+    int before = r.Position();
+    r.ReadString(t);
+    return r.Position() - before == static_cast<int>(t.size()) + 1;
+}
+
 std::string EscapeToken(const std::string& s) {
     static const char hex[] = "0123456789ABCDEF";
     std::string out;

@@ -3,6 +3,7 @@
 // characters only; the caller writes the blank after each token.
 #pragma once
 
+#include <charconv>
 #include <string>
 #include <vector>
 
@@ -61,3 +62,17 @@ private:
 // "%XX" with two hex digits back and leaves any other '%' as it is.
 std::string EscapeToken(const std::string& s);
 std::string UnescapeToken(const std::string& s);
+
+// Strict reads for sections that are refused whole when damaged: a token that
+// its blank ends (one cut off by the end of the text is refused), and a
+// number that is the whole token.
+bool ReadWholeToken(CTokenReader& r, std::string& t);
+
+template <typename T>
+bool ReadNumberToken(CTokenReader& r, T& v) {
+    std::string t;
+    if (!ReadWholeToken(r, t)) return false;
+    const char* last = t.data() + t.size();
+    auto res = std::from_chars(t.data(), last, v);
+    return !t.empty() && res.ec == std::errc() && res.ptr == last;
+}
