@@ -13,9 +13,7 @@ namespace {
 constexpr const char* kEmptyToken = "a";
 constexpr const char* kStoreKeys[] = {"calc_m_status",    "calc_m_last_entered", "calc_m_str",
                                       "calc_m_str_left", "calc_m_str_right",    "calc_m_str_res"};
-// Tokens of one history entry, and the fewest characters that many tokens take.
-constexpr int kEntryTokens = 6;
-constexpr int kEntryMinChars = kEntryTokens * 2;
+constexpr int kEntryTokens = 6;  // of one history entry
 
 bool IsOperator(char c) { return c == '*' || c == '+' || c == '-' || c == '/' || c == '='; }
 
@@ -194,9 +192,7 @@ void CCalc::WriteSection(CTokenWriter& writer) const {
 bool CCalc::ReadSection(CTokenReader& reader) {
     CCalcState now;
     int count = 0;
-    if (!ReadState(reader, now) || !ReadNumberToken(reader, count)) return false;
-    const int left = reader.Exhausted() ? 0 : reader.Size() - reader.Position();
-    if (count < 0 || count > left / kEntryMinChars) return false;
+    if (!ReadState(reader, now) || !ReadCountToken(reader, count, INT_MAX, kEntryTokens)) return false;
     std::vector<CCalcState> history(static_cast<std::size_t>(count));
     for (CCalcState& s : history)
         if (!ReadState(reader, s)) return false;

@@ -76,3 +76,9 @@ bool ReadNumberToken(CTokenReader& r, T& v) {
     auto res = std::from_chars(t.data(), last, v);
     return !t.empty() && res.ec == std::errc() && res.ptr == last;
 }
+
+// A count of items that follow in the text, each of at least tokensPerItem
+// tokens: refused when it is negative, above max, or more than the tokens
+// left could hold, so that a damaged file never causes a huge allocation or
+// a long loop.
+bool ReadCountToken(CTokenReader& r, int& n, int max, int tokensPerItem);
