@@ -39,7 +39,7 @@ struct CBonusBarTest : gamefix::GameTest {
         for (int i = 0; i < 100 && bar.Bubbles().empty(); ++i) bar.Update(30);
         return bar.Bubbles().empty() ? nullptr : bar.Bubbles().front();
     }
-    // The y positions of the number's digit sprites, top first.
+    // The number's digit sprites, top first.
     std::vector<OClip*> Digits() const {
         std::vector<OClip*> d;
         for (int i = 0; i < 16; ++i)
@@ -89,10 +89,10 @@ TEST_F(CBonusBarTest, TheValueStandsDownwardsCentredAndPushesThePictureDown) {
     EXPECT_LT(digits[0]->y, digits[1]->y);
     EXPECT_LT(digits[1]->y, digits[2]->y);
     EXPECT_DOUBLE_EQ(bar.Picture()->y, bar.Number()->GetEndPos().y + 5.0);
-    const double three = bar.Picture()->y;
-    bar.SetValue(7);
+    const double three = bar.Picture()->y, firstDigit = digits[0]->y;
+    bar.SetValue(7);  // new digit sprites
     EXPECT_LT(bar.Picture()->y, three);
-    EXPECT_GT(bar.Picture()->y, digits[0]->y);
+    EXPECT_GT(bar.Picture()->y, firstDigit);
 }
 
 TEST_F(CBonusBarTest, BubblesOnlyWhileShownAndGoneAfterHideOrShow) {
