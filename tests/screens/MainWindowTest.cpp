@@ -195,7 +195,7 @@ TEST_F(MainWindowTest, OpeningOperationsOfScreensThatDoNotExistDoNothing) {
 class SplashTest : public MainWindowTest {
 protected:
     void SetUp() override {
-        if (!program::GameFolder::Generated()) GTEST_SKIP() << "the game folder has no generated data";
+        ASSERT_TRUE(program::GameFolder::Generated()) << "the game folder has no generated data";
         MainWindowTest::SetUp();
         TheMusic.Start();
     }
@@ -362,7 +362,7 @@ namespace {
 // at the row's size and redraw mode, opens each as its row says, and
 // deletes them all at the end.
 TEST(ScreenTable, TheWindowMakesOpensAndDeletesTheScreensOfItsRows) {
-    if (!program::GameFolder::Generated()) GTEST_SKIP() << "the game folder has no generated data";
+    ASSERT_TRUE(program::GameFolder::Generated()) << "the game folder has no generated data";
     program::GameFolder folder;
     {
         program::Started run(folder);
