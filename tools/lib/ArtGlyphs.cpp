@@ -25,8 +25,8 @@ struct FontStyle {
 };
 
 const FontStyle kStyles[3] = {
-    {kGlyphCells[0], 29.0f, 27.6f, 2.0f, Rgb(0xFFF8DC), Rgb(0xF2B431), Rgb(0x341804), 0.55f},
-    {kGlyphCells[1], 20.0f, 19.3f, 1.4f, Rgb(0xFFFCEE), Rgb(0xF6D68A), Rgb(0x2A1405), 0.0f},
+    {kGlyphCells[0], 24.0f, 23.0f, 1.8f, Rgb(0xFFF8DC), Rgb(0xF2B431), Rgb(0x341804), 0.55f},
+    {kGlyphCells[1], 16.5f, 15.8f, 1.2f, Rgb(0xFFFCEE), Rgb(0xF6D68A), Rgb(0x2A1405), 0.0f},
     {kGlyphCells[2], 13.0f, 13.0f, 1.0f, Rgb(0xFFFFFF), Rgb(0xF2E2B6), Rgb(0x2A1405), 0.0f},
 };
 
