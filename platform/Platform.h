@@ -95,7 +95,9 @@ public:
     virtual void RestoreWindow() = 0;
     virtual bool SetFullScreen(bool on) = 0;
     virtual bool IsForeground() = 0;
-    virtual void GetCursorPos(int& x, int& y) = 0;  // client coordinates
+    virtual void GetCursorPos(int& x, int& y) = 0;  // client coordinates, as of the last mouse event
+    virtual void GetGlobalCursorPos(int& x, int& y) = 0;  // desktop coordinates, as of now
+    virtual void GetWindowPos(int& x, int& y) = 0;  // the client area's top left on the desktop
     virtual void GetDesktopSize(int& w, int& h) = 0;
     virtual void SetTitle(const std::string& title) = 0;
     // Copies a w x h area of src starting at image (srcX, srcY) to client (dstX, dstY).

@@ -147,9 +147,6 @@ void AMenuWnd::Tick(int elapsedMs) {
         AFramedWnd::Tick(elapsedMs);
         return;
     }
-    int cx = 0, cy = 0;
-    owner_->GetCursorClientPos(&cx, &cy);
-    owner_->SetPosition(owner_->X() + cx - pressX_, owner_->Y() + cy - pressY_, owner_->Width(),
-                        owner_->Height());
+    owner_->MoveUnderPointer(pressX_, pressY_);
     OEngine::Tick(elapsedMs);
 }

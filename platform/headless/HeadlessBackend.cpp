@@ -51,6 +51,8 @@ bool HeadlessBackend::PollEvent(Event& e) {
         e.type == EvType::RButtonDown || e.type == EvType::RButtonUp || e.type == EvType::LButtonDblClk) {
         cursorX = e.x;
         cursorY = e.y;
+        pointerX = winX + e.x;
+        pointerY = winY + e.y;
     }
     return true;
 }

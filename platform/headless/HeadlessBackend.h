@@ -36,7 +36,8 @@ public:
     std::function<void(HeadlessBackend&)> onWait;
 
     int modifiers = 0;
-    int cursorX = 0, cursorY = 0;
+    int cursorX = 0, cursorY = 0;    // client position of the last mouse event
+    int pointerX = 0, pointerY = 0;  // the pointer on the desktop; mouse events put it at winX + x, winY + y
     bool foreground = true;
     std::string clipboard;
     int desktopW = 1920, desktopH = 1080;
@@ -79,6 +80,8 @@ public:
     bool SetFullScreen(bool on) override;
     bool IsForeground() override { return foreground; }
     void GetCursorPos(int& x, int& y) override { x = cursorX; y = cursorY; }
+    void GetGlobalCursorPos(int& x, int& y) override { x = pointerX; y = pointerY; }
+    void GetWindowPos(int& x, int& y) override { x = winX; y = winY; }
     void GetDesktopSize(int& w, int& h) override { w = desktopW; h = desktopH; }
     void SetTitle(const std::string& title) override { title_ = title; }
     void Blit(const PixelView& src, int srcX, int srcY, int w, int h, int dstX, int dstY) override;

@@ -197,6 +197,16 @@ void SdlBackend::GetCursorPos(int& x, int& y) {
     }
 }
 
+void SdlBackend::GetGlobalCursorPos(int& x, int& y) {
+    x = y = 0;
+    if (videoReady_) SDL_GetGlobalMouseState(&x, &y);
+}
+
+void SdlBackend::GetWindowPos(int& x, int& y) {
+    x = y = 0;
+    if (window_) SDL_GetWindowPosition(window_, &x, &y);
+}
+
 void SdlBackend::GetDesktopSize(int& w, int& h) {
     w = 800;
     h = 600;

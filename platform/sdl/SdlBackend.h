@@ -34,6 +34,8 @@ public:
     bool SetFullScreen(bool on) override;
     bool IsForeground() override;
     void GetCursorPos(int& x, int& y) override;
+    void GetGlobalCursorPos(int& x, int& y) override;
+    void GetWindowPos(int& x, int& y) override;
     void GetDesktopSize(int& w, int& h) override;
     void SetTitle(const std::string& title) override;
     void Blit(const PixelView& src, int srcX, int srcY, int w, int h, int dstX, int dstY) override;

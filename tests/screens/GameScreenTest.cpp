@@ -121,16 +121,7 @@ TEST_F(GameScreenTest, ThePressBandOfTheTitleStripDragsTheWindow) {
         TheMainWindow.OnLButtonUp(c.x, c.y);
         EXPECT_FALSE(TheGameScreen->IsDragging());
     }
-    int x0 = TheMainWindow.X(), y0 = TheMainWindow.Y();
-    TheMainWindow.OnLButtonDown(300, 10);
-    run->hb.cursorX = 340;
-    run->hb.cursorY = 35;
-    run->Frames(1);
-    EXPECT_EQ(TheMainWindow.X(), x0 + 40);
-    EXPECT_EQ(TheMainWindow.Y(), y0 + 25);
-    TheMainWindow.OnLButtonUp(340, 35);
-    run->Frames(1);
-    EXPECT_EQ(TheMainWindow.X(), x0 + 40) << "the release ends the drag";
+    run->ExpectDragFollowsThePointer(300, 10);
 }
 
 TEST_F(GameScreenTest, TheReleaseThatEndsADragClicksNoTile) {
