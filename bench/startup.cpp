@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "bench/BenchFolder.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "screens/BattleField.h"
 #include "screens/OMainWindow.h"
@@ -32,25 +33,8 @@ public:
     Clock::time_point firstPresent;
 };
 
-// A folder of links to the generated data; the program writes only there.
-fs::path MakeFolder() {
-    fs::path dir = fs::temp_directory_path() / ("tamarel-bench-startup-" + std::to_string(std::random_device()()));
-    fs::remove_all(dir);
-    const fs::path source = TAMAREL_GAME_DIR;
-    for (const char* part : {"clp", "wav", "music", "data"}) {
-        if (!fs::exists(source / part)) continue;
-        for (const auto& e : fs::recursive_directory_iterator(source / part)) {
-            fs::path to = dir / fs::relative(e.path(), source);
-            fs::create_directories(e.is_directory() ? to : to.parent_path());
-            if (!e.is_directory()) fs::create_symlink(e.path(), to);
-        }
-    }
-    fs::create_symlink(source / "mahjong.cfg", dir / "mahjong.cfg");
-    return dir;
-}
-
 void Startup(benchmark::State& state) {
-    const fs::path dir = MakeFolder();
+    const fs::path dir = bench::MakeGameFolder("startup");
     const fs::path old = fs::current_path();
     fs::current_path(dir);
     double firstFrame = 0, gameScreen = 0;
