@@ -307,6 +307,7 @@ bool SdlBackend::PollEvent(Event& e) {
 }
 
 void SdlBackend::WaitEvent(int timeoutMs) {
+    QuietAudio();
     if (!pending_.empty() || !videoReady_) {
         if (!videoReady_ && timeoutMs > 0) SDL_Delay(static_cast<uint32_t>(timeoutMs));
         return;

@@ -64,6 +64,10 @@ public:
 
     // Writes the canvas (what the window shows) as PNG.
     bool SaveCanvas(const std::string& path) const;
+    // Closes the audio device when nothing has played for a few seconds (the
+    // loop calls it whenever it waits); true while the device is open.
+    void QuietAudio();
+    bool AudioOpen() const;
 
 private:
     bool EnsureVideo();
