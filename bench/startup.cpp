@@ -2,7 +2,8 @@
 // of the generated game folder: the time from the start to the first frame
 // presented (the splash) and to the game screen being current, with the
 // splash's three seconds passing on the backend's clock at once. Counters:
-// first_frame_ms and game_screen_ms, both real time.
+// first_frame_ms and game_screen_ms, both real time from the start, and
+// after_splash_ms, from the splash's last frame to the game screen.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -12,6 +13,7 @@
 
 #include "bench/BenchFolder.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "screens/AIntroWnd.h"
 #include "screens/BattleField.h"
 #include "screens/OMainWindow.h"
 
@@ -37,14 +39,15 @@ void Startup(benchmark::State& state) {
     const fs::path dir = bench::MakeGameFolder("startup");
     const fs::path old = fs::current_path();
     fs::current_path(dir);
-    double firstFrame = 0, gameScreen = 0;
+    double firstFrame = 0, gameScreen = 0, afterSplash = 0;
     for (auto _ : state) {
         fs::remove("mahjong.dat");
         TimingBackend hb;
         hb.quitAt = 600000;
-        Clock::time_point start = Clock::now(), current;
+        Clock::time_point start = Clock::now(), current, splashLast = start;
         bool reached = false;
         hb.onWait = [&](plat::HeadlessBackend& b) {
+            if (TheIntroScreen && TheActiveScreen == static_cast<OEngine*>(TheIntroScreen)) splashLast = Clock::now();
             if (!reached && TheGameScreen && TheActiveScreen == static_cast<OEngine*>(TheGameScreen)) {
                 reached = true;
                 current = Clock::now();
@@ -61,6 +64,7 @@ void Startup(benchmark::State& state) {
         }
         firstFrame += std::chrono::duration<double, std::milli>(hb.firstPresent - start).count();
         gameScreen += std::chrono::duration<double, std::milli>(current - start).count();
+        afterSplash += std::chrono::duration<double, std::milli>(current - splashLast).count();
         state.SetIterationTime(std::chrono::duration<double>(current - start).count());
     }
     fs::current_path(old);
@@ -68,6 +72,7 @@ void Startup(benchmark::State& state) {
     if (state.iterations() > 0) {
         state.counters["first_frame_ms"] = firstFrame / static_cast<double>(state.iterations());
         state.counters["game_screen_ms"] = gameScreen / static_cast<double>(state.iterations());
+        state.counters["after_splash_ms"] = afterSplash / static_cast<double>(state.iterations());
     }
 }
 BENCHMARK(Startup)->UseManualTime()->Unit(benchmark::kMillisecond);
