@@ -319,4 +319,22 @@ bool ReadPng(const std::string& path, std::vector<uint32_t>& rgb, int& w, int& h
     return true;
 }
 
+Area CopyToCanvas(const PixelView& src, int srcX, int srcY, int w, int h, int dstX, int dstY, uint32_t* dst,
+                  int dstW, int dstH, uint32_t extra) {
+    if (!src.bits || !dst) return {};
+    if (srcX < 0) { dstX -= srcX; w += srcX; srcX = 0; }
+    if (srcY < 0) { dstY -= srcY; h += srcY; srcY = 0; }
+    if (dstX < 0) { srcX -= dstX; w += dstX; dstX = 0; }
+    if (dstY < 0) { srcY -= dstY; h += dstY; dstY = 0; }
+    w = std::min({w, src.width - srcX, dstW - dstX});
+    h = std::min({h, src.height - srcY, dstH - dstY});
+    if (w <= 0 || h <= 0) return {};
+    for (int row = 0; row < h; ++row) {
+        const uint8_t* s = src.bits + static_cast<size_t>(src.height - 1 - (srcY + row)) * src.stride + srcX * 3;
+        uint32_t* d = dst + static_cast<size_t>(dstY + row) * dstW + dstX;
+        for (int col = 0; col < w; ++col, s += 3) d[col] = extra | (uint32_t(s[2]) << 16) | (uint32_t(s[1]) << 8) | s[0];
+    }
+    return {dstX, dstY, w, h};
+}
+
 }  // namespace plat

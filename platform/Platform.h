@@ -50,6 +50,19 @@ struct PixelView {
     int height = 0;
 };
 
+// A rectangle of client pixels.
+struct Area {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const Area&) const = default;
+};
+
+// Window copies into a canvas of 0xRRGGBB pixels (rows top-down, dstW x dstH,
+// each pixel or-ed with `extra`): the w x h area of src at image (srcX, srcY)
+// lands at (dstX, dstY), clipped to both. Returns the canvas area written
+// (empty when nothing was).
+Area CopyToCanvas(const PixelView& src, int srcX, int srcY, int w, int h, int dstX, int dstY, uint32_t* dst,
+                  int dstW, int dstH, uint32_t extra = 0);
+
 struct FontSpec {
     std::string face = "Arial";  // "Arial", "Times new roman", ...
     int pixelHeight = 13;        // em height in pixels

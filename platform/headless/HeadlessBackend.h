@@ -50,6 +50,9 @@ public:
     bool visible = false, minimised = false, fullScreen = false;
     int presents = 0;
     int blits = 0;
+    // The client rectangles that Present showed (those blitted before it,
+    // clipped to the window), in order; tests clear it before a frame.
+    std::vector<Area> shown;
     uint32_t PixelAt(int x, int y) const;
     bool SaveFrame(const std::string& path) const;
 
@@ -85,7 +88,7 @@ public:
     void GetDesktopSize(int& w, int& h) override { w = desktopW; h = desktopH; }
     void SetTitle(const std::string& title) override { title_ = title; }
     void Blit(const PixelView& src, int srcX, int srcY, int w, int h, int dstX, int dstY) override;
-    void Present() override { ++presents; }
+    void Present() override;
     std::string ClipboardText() override { return clipboard; }
     int MessageBox(const std::string& title, const std::string& text) override;
     bool OpenAddress(const std::string& address) override;
@@ -114,6 +117,7 @@ private:
     uint32_t now_ = 0;
     uint64_t seq_ = 0;
     std::deque<Timed> queue_;  // kept sorted by (at, seq)
+    std::vector<Area> blitted_;  // since the last Present
     bool hasWindow_ = false;
     int background_ = 0;
     std::string title_;
