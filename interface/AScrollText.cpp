@@ -52,19 +52,48 @@ std::vector<std::string> SplitWords(const std::string& p) {
     return words;
 }
 
+bool MatchesAt(const std::string& t, size_t i, const char* tag) {
+    const size_t len = std::char_traits<char>::length(tag);
+    if (t.size() - i < len) return false;
+    for (size_t k = 0; k < len; ++k)
+        if (std::tolower(static_cast<unsigned char>(t[i + k])) != tag[k]) return false;
+    return true;
+}
+
 // Makes every tag a word of its own, "<br>" the end of a paragraph and "<tab>"
-// and a typed tab a tab word.
-void PrePass(std::string& t) {
-    for (size_t i = 0; i < t.size(); ++i) {
-        if (t[i] == '\t') t.insert(i + 1, " ");
-        if (t.size() - i >= 4 && Lower(t.substr(i, 4)) == "<br>") t.replace(i, 4, " \n");
-        if (t.size() - i >= 5 && Lower(t.substr(i, 5)) == "<tab>") t.replace(i, 5, "\t ");
-        if (t[i] == '<') {
-            t.replace(i, 1, " <");
-            i += 2;
+// and a typed tab a tab word: a blank before every '<' and after every '>'
+// and tab. The character right after a '<' is taken as it is (only a '>'
+// there still gets its blank), so "<<b>" stays one word.
+std::string PrePass(const std::string& t) {
+    std::string out;
+    out.reserve(t.size() + t.size() / 4);
+    for (size_t i = 0; i < t.size();) {
+        const char c = t[i];
+        if (c == '\t') {
+            out += "\t ";
+            ++i;
+        } else if (MatchesAt(t, i, "<br>")) {
+            out += " \n";
+            i += 4;
+        } else if (MatchesAt(t, i, "<tab>")) {
+            out += "\t ";
+            i += 5;
+        } else if (c == '<') {
+            out += " <";
+            if (++i < t.size()) {
+                out += t[i];
+                if (t[i] == '>') out += ' ';
+                ++i;
+            }
+        } else if (c == '>') {
+            out += "> ";
+            ++i;
+        } else {
+            out += c;
+            ++i;
         }
-        if (i < t.size() && t[i] == '>') t.insert(i + 1, " ");
     }
+    return out;
 }
 
 }  // namespace
@@ -246,7 +275,7 @@ void AScrollText::Parse(std::string text, int align, bool append) {
     if (text.empty() || text == " ") return;
     text += " \n";
     const OFont startFont = font_;
-    PrePass(text);
+    text = PrePass(text);
     size_t start = 0;
     for (size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
         if (nl > start) FillParagraph(text.substr(start, nl - start), startFont, align);

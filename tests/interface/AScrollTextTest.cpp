@@ -159,11 +159,13 @@ TEST_F(AScrollTextTest, WordsThatOnlyLookLikeTags) {
     AScrollText t(&font, 0, 0, 2000, 200);
     // Prefixes without a rest, an unknown tag, a JPEG declaration in
     // capitals, an unknown picture.
-    t.Parse("<font_size_ <pic_up_ <pic_center_ <add_clip_ <what> <ADD_JPEG_x_y.jpg> <pic_up_nothing>",
+    // A '<' right after a '<' is no tag start.
+    t.Parse("<font_size_ <pic_up_ <pic_center_ <add_clip_ <what> <ADD_JPEG_x_y.jpg> <pic_up_nothing> <<b>x",
             AScrollText::Left, false);
     ASSERT_EQ(t.LineCount(), 1);
     EXPECT_EQ(Words(t, 0), (Strings{"<font_size_", "<pic_up_", "<pic_center_", "<add_clip_", "<what>",
-                                    "<ADD_JPEG_x_y.jpg>", "NO_SUCH_PICTURE"}));
+                                    "<ADD_JPEG_x_y.jpg>", "NO_SUCH_PICTURE", "<<b>", "x"}));
+    EXPECT_EQ(t.Line(0)->words[8]->font.flags, 0);
     EXPECT_FALSE(t.HasPicture("x"));
     EXPECT_EQ(t.Line(0)->words[6]->width, Width("NO_SUCH_PICTURE"));
 }
