@@ -28,8 +28,10 @@ TEST(GameFolder, TheGeneratorWritesTheSameFilesEveryTime) {
     ASSERT_EQ(std::system((gen + b.Path() + src).c_str()), 0);
     auto first = Files(a.Path()), second = Files(b.Path());
     ASSERT_GT(first.size(), 60u);
-    for (const char* needed : {"mahjong.cfg", "clp/a1.clp", "clp/Game/sk0.clp", "wav/i0.wav", "data/mj/001.mj"})
+    for (const char* needed : {"mahjong.cfg", "mahjong.hhh", "clp/a1.clp", "clp/Game/sk0.clp", "clp/help/frei.clp",
+                               "wav/i0.wav", "data/mj/001.mj"}) {
         if (fs::exists(fs::path(TAMAREL_GAME_DIR) / needed)) EXPECT_TRUE(first.count(needed)) << needed;
+    }
     EXPECT_TRUE(fs::is_directory(a.Path("data/custom")));
     ASSERT_EQ(first.size(), second.size());
     for (const auto& [name, bytes] : first) EXPECT_TRUE(second[name] == bytes) << name << " differs between runs";
