@@ -448,6 +448,50 @@ int AScrollText::LinesFitting(int first) const {
     return std::max(i - first, 0);
 }
 
+// The frame is a keyed sprite over a background it does not know, so glyph
+// edges cannot be blended with what lies beneath: they blend with `edge` (the
+// shadow colour, for text over its shadow) or, with edge -1, are cut at half
+// coverage. Text whose back colour is not the frame's key (inverse text)
+// gets its cell filled and blends with that colour. (x, y) is the device
+// position of OBitmap::TextOut: the text's top lies on row y - 1.
+void AScrollText::DrawText(const std::string& text, const OFont& f, int x, int y, int edge) {
+    if (text.empty()) return;
+    OFont ink = f;
+    ink.color = 0xFFFFFF;
+    ink.backColor = 0x000000;
+    int tw = 0, th = 0;
+    Measure(ink, text, &tw, &th);
+    OBitmap coverage;
+    if (tw <= 0 || th <= 0 || !coverage.Create(tw, th, 0x000000)) return;
+    TheFont = ink;
+    coverage.TextOut(text.c_str(), 0, 1);
+    const int top = y - 1;
+    const bool cell = f.backColor != frame_->GetColorKey();
+    if (cell) edge = f.backColor;
+    auto mix = [](int a, int b, int c) {
+        int out = 0;
+        for (int shift : {0, 8, 16}) {
+            const int ca = (a >> shift) & 0xFF, cb = (b >> shift) & 0xFF;
+            out |= ((ca * (255 - c) + cb * c + 127) / 255) << shift;
+        }
+        return out;
+    };
+    for (int r = 0; r < th; ++r) {
+        const int fy = top + r;
+        if (fy < 0 || fy >= frame_->Height()) continue;
+        for (int c = 0; c < tw; ++c) {
+            const int fx = x + c;
+            if (fx < 0 || fx >= frame_->Width()) continue;
+            const int cov = coverage.GetPixel(c, r) & 0xFF;
+            if (edge < 0) {
+                if (cov >= 128) frame_->SetPixel(fx, fy, f.color);
+            } else if (cov > 0 || cell) {
+                frame_->SetPixel(fx, fy, mix(edge, f.color, cov));
+            }
+        }
+    }
+}
+
 void AScrollText::DrawLine(const AScrollString& line, int y) {
     const int W = width;
     int x = 0;
@@ -478,20 +522,10 @@ void AScrollText::DrawLine(const AScrollString& line, int y) {
             OFont f = word.font;
             if (line.inverse) std::swap(f.color, f.backColor);
             if (!word.shadow) {
-                TheFont = f;
-                frame_->TextOut(word.text.c_str(), x, y + off);
+                DrawText(word.text, f, x, y + off, -1);
             } else {
-                TheFont = word.shadowFont;
-                frame_->TextOut(word.text.c_str(), x + shadowX_, y + shadowY_ + off);
-                int tw = 0, th = 0;
-                Measure(f, word.text, &tw, &th);
-                OBitmap over;
-                if (over.Create(tw + 2 + shadowX_, th + 2 + shadowY_, font_.backColor)) {
-                    over.SetColorKey(f.backColor);
-                    TheFont = f;
-                    over.TextOut(word.text.c_str(), 0, 0);
-                    frame_->Draw(&over, x, y + off);
-                }
+                DrawText(word.text, word.shadowFont, x + shadowX_, y + shadowY_ + off, -1);
+                DrawText(word.text, f, x, y + off, word.shadowFont.color);
             }
         }
         x += word.width;

@@ -109,6 +109,7 @@ private:
     void Declare(const std::string& word, bool jpeg);
     void FillParagraph(const std::string& paragraph, const OFont& startFont, int& align);
     void DrawLine(const AScrollString& line, int y);
+    void DrawText(const std::string& text, const OFont& f, int x, int y, int edge);
 
     OBitmap* frame_ = nullptr;
     OFont font_;

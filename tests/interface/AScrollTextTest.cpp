@@ -375,6 +375,13 @@ TEST_F(AScrollTextTest, ShadowsAndPicturesAreDrawnWhereTheLineSaysSo) {
         }
     EXPECT_TRUE(shadow);
     EXPECT_TRUE(text);
+    // Glyph edges blend with the shadow, never with the key colour: every
+    // drawn pixel of the yellow word over its black shadow has no blue.
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < Width("H") + 2; ++x) {
+            const int p = f->GetPixel(x, y);
+            if (p != kBack) EXPECT_LT(p & 0xFF, 0x10) << x << "," << y;
+        }
     const AScrollString& line = *t.Line(0);
     const int px = Width("H") + line.gap;
     EXPECT_EQ(f->GetPixel(px + 1, 1), 0x0000FF);
