@@ -10,6 +10,7 @@
 #include "platform/Platform.h"
 #include "screens/AConfirmDialogs.h"
 #include "screens/AGameOverWnd.h"
+#include "screens/AHelpWindow.h"
 #include "screens/AIntroWnd.h"
 #include "screens/AMenuWnd.h"
 #include "screens/AReklamaWnd.h"
@@ -112,6 +113,7 @@ bool OMainWindow::OnCreate() {
         screen->SetRedrawMode(OEngine::RedrawDirtyRects);
         return screen;
     };
+    TheHelpScreen = fullSize(new AHelpWindow(this, 0, 0, kScreenW, kScreenH));
     TheGameOverScreen = fullSize(new AGameOverWnd(this, 0, 0, kScreenW, kScreenH));
     TheMenuScreen = fullSize(new AMenuWnd(this, 0, 0, kScreenW, kScreenH));
     TheMoreGamesScreen = new AReklamaWnd(this, 0, 0, kScreenW, kScreenH);

@@ -30,7 +30,9 @@ TEST(GameFolder, TheGeneratorWritesTheSameFilesEveryTime) {
     ASSERT_GT(first.size(), 60u);
     for (const char* needed : {"mahjong.cfg", "mahjong.hhh", "clp/a1.clp", "clp/Game/sk0.clp", "clp/help/frei.clp",
                                "wav/i0.wav", "data/mj/001.mj"}) {
-        if (fs::exists(fs::path(TAMAREL_GAME_DIR) / needed)) EXPECT_TRUE(first.count(needed)) << needed;
+        if (fs::exists(fs::path(TAMAREL_GAME_DIR) / needed)) {
+            EXPECT_TRUE(first.count(needed)) << needed;
+        }
     }
     EXPECT_TRUE(fs::is_directory(a.Path("data/custom")));
     ASSERT_EQ(first.size(), second.size());
