@@ -185,6 +185,19 @@ TEST_F(ATextBoxTest, ThumbDragFollowsTheCursorWhileItStaysNearTheTrack) {
     EXPECT_EQ(box->Pos(), room);
 }
 
+TEST_F(ATextBoxTest, ReleasedThumbStaysInsideTheText) {
+    // In line mode the drag's range counts the lines fitting below the
+    // current line, more than the scroll allows; the release clamps it.
+    auto box = Box(Lines(40));
+    const int room = box->LineCount() - box->Text()->LinesFitting(0);
+    box->OnControlPressed(box->Thumb());
+    CursorAt(static_cast<int>(box->Thumb()->x) + 5, 5000);
+    box->Tick(30);
+    box->OnControlReleased(box->Thumb());
+    EXPECT_EQ(box->Pos(), room);
+    EXPECT_EQ(ThumbY(*box), box->ThumbTop() + box->ThumbTravel());
+}
+
 // Arrows of 20 and a thumb of 40 on a track of 80.
 struct ShortTrackTest : ATextBoxTest {
     ShortTrackTest() { trackH = 80; }
