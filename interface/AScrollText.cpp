@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cstdint>
 
 #include "engine/OJpeg.h"
 
@@ -455,7 +456,7 @@ int AScrollText::LinesFitting(int first) const {
 // gets its cell filled and blends with that colour. (x, y) is the device
 // position of OBitmap::TextOut: the text's top lies on row y - 1.
 void AScrollText::DrawText(const std::string& text, const OFont& f, int x, int y, int edge) {
-    if (text.empty()) return;
+    if (text.empty() || !frame_->HasPixels()) return;
     OFont ink = f;
     ink.color = 0xFFFFFF;
     ink.backColor = 0x000000;
@@ -468,25 +469,20 @@ void AScrollText::DrawText(const std::string& text, const OFont& f, int x, int y
     const int top = y - 1;
     const bool cell = f.backColor != frame_->GetColorKey();
     if (cell) edge = f.backColor;
-    auto mix = [](int a, int b, int c) {
-        int out = 0;
-        for (int shift : {0, 8, 16}) {
-            const int ca = (a >> shift) & 0xFF, cb = (b >> shift) & 0xFF;
-            out |= ((ca * (255 - c) + cb * c + 127) / 255) << shift;
-        }
-        return out;
-    };
-    for (int r = 0; r < th; ++r) {
-        const int fy = top + r;
-        if (fy < 0 || fy >= frame_->Height()) continue;
-        for (int c = 0; c < tw; ++c) {
-            const int fx = x + c;
-            if (fx < 0 || fx >= frame_->Width()) continue;
-            const int cov = coverage.GetPixel(c, r) & 0xFF;
+    // Rows of both bitmaps are blue, green, red per pixel.
+    const uint8_t fg[3] = {uint8_t(f.color), uint8_t(f.color >> 8), uint8_t(f.color >> 16)};
+    const uint8_t base[3] = {uint8_t(edge), uint8_t(edge >> 8), uint8_t(edge >> 16)};
+    const int c0 = std::max(0, -x), c1 = std::min(tw, frame_->Width() - x);
+    for (int r = std::max(0, -top); r < th && top + r < frame_->Height(); ++r) {
+        const uint8_t* cov = coverage.GetRow(r);
+        uint8_t* out = frame_->GetRow(top + r);
+        for (int c = c0; c < c1; ++c) {
+            const int k = cov[3 * c];
+            uint8_t* d = out + 3 * (x + c);
             if (edge < 0) {
-                if (cov >= 128) frame_->SetPixel(fx, fy, f.color);
-            } else if (cov > 0 || cell) {
-                frame_->SetPixel(fx, fy, mix(edge, f.color, cov));
+                if (k >= 128) d[0] = fg[0], d[1] = fg[1], d[2] = fg[2];
+            } else if (k > 0 || cell) {
+                for (int i = 0; i < 3; ++i) d[i] = uint8_t((base[i] * (255 - k) + fg[i] * k + 127) / 255);
             }
         }
     }
