@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 
+#include "game/GameKinds.h"
 #include "game/SLayout.h"
 
 const char* const kGameSectionMarker = "\nGAME\n";
@@ -21,22 +22,11 @@ void Token(CTokenWriter& w, const STileRecord& t) {
     Token(w, t.face);
 }
 
-// A token that its blank ends; one cut off by the end of the text is refused.
-bool Whole(CTokenReader& r, std::string& t) {
-    if (r.Exhausted()) return false;
-    int before = r.Position();
-    r.ReadString(t);
-    return r.Position() - before == static_cast<int>(t.size()) + 1;
-}
+bool Whole(CTokenReader& r, std::string& t) { return ReadWholeToken(r, t); }
 
-// Strict reads: the whole token must be the number.
 template <typename T>
 bool Number(CTokenReader& r, T& v) {
-    std::string t;
-    if (!Whole(r, t)) return false;
-    const char* last = t.data() + t.size();
-    auto res = std::from_chars(t.data(), last, v);
-    return !t.empty() && res.ec == std::errc() && res.ptr == last;
+    return ReadNumberToken(r, v);
 }
 
 bool Count(CTokenReader& r, int& n, int max) { return Number(r, n) && n >= 0 && n <= max; }
@@ -56,9 +46,8 @@ bool Tile(CTokenReader& r, const SFieldSection& f, const SSectionLimits& lim, ST
 }
 
 bool IsMarker(const std::string& t) {
-    for (const char* m : {kGameSectionMarker, kShufGameSectionMarker, kWordGameSectionMarker,
-                          kMathGameSectionMarker})
-        if (t == m) return true;
+    for (const NMahJong::SGameKind& k : NMahJong::GameKinds())
+        if (k.sectionMarker && t == k.sectionMarker) return true;
     return false;
 }
 

@@ -12,7 +12,7 @@
 #include "interface/SoundIds.h"
 #include "platform/Keys.h"
 #include "screens/BattleField.h"
-#include "screens/OMainWindow.h"
+#include "screens/ScreenHost.h"
 #include "screens/ScreenWidgets.h"
 
 namespace {

@@ -380,7 +380,9 @@ TEST_F(AScrollTextTest, ShadowsAndPicturesAreDrawnWhereTheLineSaysSo) {
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < Width("H") + 2; ++x) {
             const int p = f->GetPixel(x, y);
-            if (p != kBack) EXPECT_LT(p & 0xFF, 0x10) << x << "," << y;
+            if (p != kBack) {
+                EXPECT_LT(p & 0xFF, 0x10) << x << "," << y;
+            }
         }
     const AScrollString& line = *t.Line(0);
     const int px = Width("H") + line.gap;
