@@ -51,6 +51,8 @@ std::string Lower(std::string s) {
 struct FontCache {
     bool ready = false;
     std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts;
+    // The file chosen for each face and style: looked up once, not at every text.
+    std::map<std::tuple<std::string, bool, bool>, std::string> files;
     ~FontCache() {
         for (auto& [k, f] : fonts) TTF_CloseFont(f);
         if (ready) TTF_Quit();
@@ -60,7 +62,12 @@ struct FontCache {
             if (TTF_Init() != 0) return nullptr;
             ready = true;
         }
-        std::string file = spec.file.empty() ? FontFileFor(spec) : spec.file;
+        std::string file = spec.file;
+        if (file.empty()) {
+            auto chosen = files.try_emplace(std::make_tuple(spec.face, spec.bold, spec.italic));
+            if (chosen.second) chosen.first->second = FontFileFor(spec);
+            file = chosen.first->second;
+        }
         int style = spec.underline ? TTF_STYLE_UNDERLINE : 0;
         int px = std::clamp(spec.pixelHeight, 1, 400);
         auto key = std::make_tuple(file + "#" + std::to_string(spec.faceIndex), px, style);

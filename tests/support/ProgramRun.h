@@ -30,7 +30,7 @@ public:
     GameFolder() {
         namespace fs = std::filesystem;
         const fs::path source = TAMAREL_GAME_DIR;
-        for (const char* part : {"clp", "wav", "music", "data", "mahjong.cfg"}) {
+        for (const char* part : {"clp", "wav", "music", "data", "mahjong.cfg", "mahjong.hhh"}) {
             fs::path from = source / part;
             if (!fs::exists(from)) continue;
             if (fs::is_regular_file(from)) {

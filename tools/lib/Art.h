@@ -59,6 +59,7 @@ std::vector<Clip> TileClips();     // tile sets, ld, Lbw, shadow, mark, smoke
 std::vector<Clip> GlyphClips();    // a1, a2, a3
 std::vector<Clip> WidgetClips();   // bubbles, button pictures, boxes, arrows, frames
 std::vector<Clip> PictureClips();  // backgrounds, splash, farewell, explanation
+std::vector<Clip> HelpClips();     // the pictures of the help text
 
 // The text a glyph frame shows (UTF-8), for glyph index 0..57.
 std::string GlyphText(int index);

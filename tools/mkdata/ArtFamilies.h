@@ -21,6 +21,7 @@ inline const std::vector<art::Clip>& Family(const std::string& name) {
     else if (name == "glyphs") clips = art::GlyphClips();
     else if (name == "widgets") clips = art::WidgetClips();
     else if (name == "pictures") clips = art::PictureClips();
+    else if (name == "help") clips = art::HelpClips();
     return cache.emplace(name, std::move(clips)).first->second;
 }
 
