@@ -119,7 +119,7 @@ void BattleField::LoadGameSettings() {
     std::vector<std::string> layouts = ListLayoutFiles(Cfg.m_work_dir);
     if (!layouts.empty() && std::find(layouts.begin(), layouts.end(), LayoutPath) == layouts.end())
         LayoutPath = layouts.front();
-    TheCustomLayoutInUse = NOptions::IsCustomLayoutPath(LayoutPath);
+    TheCustomLayoutInUse = IsOwnLayoutName(LayoutPath);
 
     Cfg.m_skin = NOptions::ListIndex(store.GetInt("skin", 0), Cfg.m_game_skins.size());
     Cfg.m_mathskin = NOptions::ListIndex(store.GetInt("mathskin", 0), Cfg.m_math_skins.size());
