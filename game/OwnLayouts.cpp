@@ -55,13 +55,19 @@ std::vector<std::string> ListOwnLayouts(const std::string& workDir) {
     return paths;
 }
 
-std::vector<std::string> RenumberOwnLayouts(const std::string& workDir) {
+std::vector<std::string> RenumberOwnLayouts(const std::string& workDir, std::string* follow) {
     std::vector<std::string> paths = ListOwnLayouts(workDir);
+    bool found = false;
     for (std::size_t i = 0; i < paths.size(); ++i) {
+        bool followed = follow && paths[i] == *follow;
         std::string expected = workDir + kOwnLayoutFolder + NumberedName(static_cast<int>(i));
-        if (paths[i] == expected) continue;
-        if (RenameFileNoReplace(paths[i], expected)) paths[i] = expected;
+        if (paths[i] != expected && RenameFileNoReplace(paths[i], expected)) paths[i] = expected;
+        if (followed) {
+            *follow = paths[i];
+            found = true;
+        }
     }
+    if (follow && !found) follow->clear();
     return paths;
 }
 

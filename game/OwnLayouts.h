@@ -24,8 +24,11 @@ std::vector<std::string> ListOwnLayouts(const std::string& workDir);
 
 // Lists the own layouts and gives entry i of that list the name "%04d.mj" of
 // i. A file whose new name is taken (or that cannot be renamed) keeps its
-// old name. Answers the list as the files are named afterwards.
-std::vector<std::string> RenumberOwnLayouts(const std::string& workDir);
+// old name. Answers the list as the files are named afterwards. A path given
+// in `follow` is changed to the file's new name, or emptied when no listed
+// file has it.
+std::vector<std::string> RenumberOwnLayouts(const std::string& workDir,
+                                            std::string* follow = nullptr);
 
 // The path of a new own layout: the first "%04d.mj" that no entry of the
 // folder holds; empty when there is none.

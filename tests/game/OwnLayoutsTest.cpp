@@ -103,6 +103,15 @@ TEST_F(OwnFolder, RenumberingAfterADeletedMiddleFileClosesTheGap) {
     std::map<std::string, std::string> expected = {
         {"0000.mj", "0000.mj"}, {"0001.mj", "0002.mj"}, {"0002.mj", "0003.mj"}};
     EXPECT_EQ(Files(dir), expected);
+    // A followed path takes the file's new name, or none once it is gone.
+    Make({"0005.mj"});
+    std::string edited = Own("0005.mj");
+    RenumberOwnLayouts(dir.Path(), &edited);
+    EXPECT_EQ(edited, Own("0003.mj"));
+    EXPECT_EQ(TempDir::ReadAll(edited), "0005.mj");
+    fs::remove(edited);
+    RenumberOwnLayouts(dir.Path(), &edited);
+    EXPECT_TRUE(edited.empty());
     // Already in order: nothing moves.
     EXPECT_EQ(RenumberOwnLayouts(dir.Path()), Paths({"0000.mj", "0001.mj", "0002.mj"}));
     EXPECT_EQ(Files(dir), expected);
