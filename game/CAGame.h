@@ -82,6 +82,12 @@ public:
     virtual bool IsDealing() { return false; }
 
     int* Score() const { return m_score; }
+    // Where the pointer is, in window client coordinates; the game screen
+    // tells the game before each update, so that no board asks for it.
+    void SetPointer(int x, int y) {
+        m_pointerX = x;
+        m_pointerY = y;
+    }
 
 protected:
     CMahJongCfg* m_cfg;
@@ -89,6 +95,7 @@ protected:
     int m_state = StateRunning;
     int* m_score;
     OPropertyFile* m_store;
+    int m_pointerX = -1, m_pointerY = -1;
 };
 
 }  // namespace NMahJong

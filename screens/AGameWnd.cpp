@@ -11,6 +11,7 @@
 #include "engine/OUtil.h"
 #include "engine/OWindow.h"
 #include "game/CMahJongCfg.h"
+#include "game/GameKinds.h"
 #include "interface/CBubleButton.h"
 #include "interface/CLabel.h"
 #include "interface/SharedResources.h"
@@ -22,9 +23,6 @@
 #include "screens/OMainWindow.h"
 
 namespace {
-
-const char* const kKindNames[] = {"Klassisch", "Shuffle", "Wort", "Editor", "Rechen"};
-constexpr int kEditorKind = 3;
 
 namespace key {
 constexpr const char* MiniHelp = "Game.Options.mini_help";
@@ -66,9 +64,7 @@ AGameWnd::AGameWnd(OWindow* owner, int x, int y, int w, int h) : AMyEngine(owner
 
 AGameWnd::~AGameWnd() = default;
 
-const char* AGameWnd::KindName(int kind) {
-    return kind >= 0 && kind < 5 ? kKindNames[kind] : "";
-}
+const char* AGameWnd::KindName(int kind) { return NMahJong::KindTitle(kind); }
 
 bool AGameWnd::KindLabelOn() const { return !TheScreenCfg || TheScreenCfg->m_kind; }
 
@@ -152,7 +148,7 @@ void AGameWnd::SaveOptions() {
     o.SetInt(key::Level, Level);
     o.SetInt(key::GameSpeed, GameSpeed);
     o.SetInt(key::Score, Score);
-    o.SetInt(key::GameKind, GameKind == kEditorKind ? OldKind : GameKind);
+    o.SetInt(key::GameKind, NMahJong::IsEditorKind(GameKind) ? OldKind : GameKind);
     o.SetString(key::PlayerName, PlayerName);
     o.SetInt(key::NewGameNeeded, TheNewGameNeeded);
     o.SetInt(key::WindowMode, WindowMode);
@@ -238,7 +234,7 @@ void AGameWnd::CreateControls() {
 void AGameWnd::LayoutTitle() {
     if (!kindTitle_ || !mahJong_) return;
     kindTitle_->SetText(KindName(GameKind), titleX_, titleY_, -30, 0);
-    bool editor = GameKind == kEditorKind;
+    bool editor = NMahJong::IsEditorKind(GameKind);
     if (editor) mahJong_->Hide();
     else mahJong_->Show();
     int w = kindTitle_->GetWidth() + (editor ? 0 : mahJong_->GetWidth());

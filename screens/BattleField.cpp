@@ -9,7 +9,7 @@
 #include "engine/OKeys.h"
 #include "engine/OUtil.h"
 #include "game/CAGame.h"
-#include "game/CGame.h"
+#include "game/GameKinds.h"
 #include "game/SLayout.h"
 #include "interface/CBubleButton.h"
 #include "interface/CLabel.h"
@@ -51,9 +51,12 @@ BattleField::~BattleField() {
 }
 
 void BattleField::FreeTileSets() {
-    for (auto* list : {&Cfg.m_game_skins, &Cfg.m_math_skins, &Cfg.m_word_skins, &Cfg.m_reshuffle_skins}) {
-        for (OClip* c : *list) delete c;
-        list->clear();
+    // A list that shares its folder's clips with an earlier one owns none.
+    for (const STileSetList& l : TileSetLists()) {
+        std::vector<OClip*>& list = Cfg.*l.list;
+        if (&OwnerOf(l) == &l)
+            for (OClip* c : list) delete c;
+        list.clear();
     }
 }
 
@@ -67,32 +70,28 @@ bool BattleField::IsTileSetFileName(const std::string& name) {
 }
 
 void BattleField::LoadTileSets() {
-    struct Folder {
-        const char* folder;
-        std::vector<OClip*>* list;
-        size_t faces;
-    };
-    const Folder folders[] = {
-        {"clp/Game/", &Cfg.m_game_skins, ClassicFaces},
-        {"clp/MathGame/", &Cfg.m_math_skins, MathFaces},
-        {"clp/WordGame/", &Cfg.m_word_skins, WordFaces},
-        {"clp/Game/", &Cfg.m_reshuffle_skins, ClassicFaces},
-    };
-    for (const Folder& f : folders) {
-        std::string missing = std::string(f.folder) + "sk0.clp";
-        for (const std::string& name : plat::ListDir(Cfg.m_work_dir + "/" + f.folder, "*.clp")) {
+    for (const STileSetList& l : TileSetLists()) {
+        std::vector<OClip*>& list = Cfg.*l.list;
+        const STileSetList& owner = OwnerOf(l);
+        if (&owner != &l) {
+            // A folder read before: its sets are decoded once and shared.
+            list = Cfg.*owner.list;
+            continue;
+        }
+        std::string missing = std::string(l.folder) + "sk0.clp";
+        for (const std::string& name : plat::ListDir(Cfg.m_work_dir + "/" + l.folder, "*.clp")) {
             if (!IsTileSetFileName(name)) continue;
             auto* clip = new OClip();
             // Only a tile set with a frame for every face can be drawn from.
-            if (clip->Load((Cfg.m_work_dir + "/" + f.folder + name).c_str()) &&
-                clip->Frames().size() >= f.faces) {
-                f.list->push_back(clip);
+            if (clip->Load((Cfg.m_work_dir + "/" + l.folder + name).c_str()) &&
+                clip->Frames().size() >= static_cast<size_t>(l.faces)) {
+                list.push_back(clip);
             } else {
-                if (f.list->empty()) missing = std::string(f.folder) + name;
+                if (list.empty()) missing = std::string(l.folder) + name;
                 delete clip;
             }
         }
-        if (f.list->empty()) {
+        if (list.empty()) {
             ErrorBox("Fehler: Datei %s nicht gefunden!", missing.c_str());
             startupOk_ = false;
             FatalExit(255);
@@ -121,27 +120,25 @@ void BattleField::LoadGameSettings() {
         LayoutPath = layouts.front();
     TheCustomLayoutInUse = IsOwnLayoutName(LayoutPath);
 
-    Cfg.m_skin = NOptions::ListIndex(store.GetInt("skin", 0), Cfg.m_game_skins.size());
-    Cfg.m_mathskin = NOptions::ListIndex(store.GetInt("mathskin", 0), Cfg.m_math_skins.size());
-    Cfg.m_wordskin = NOptions::ListIndex(store.GetInt("wordskin", 0), Cfg.m_word_skins.size());
-    Cfg.m_skin = NOptions::ListIndex(store.GetInt("reshufskin", 0), Cfg.m_game_skins.size());
+    // In list order: the shuffle index, read last, is the classic one.
+    for (const STileSetList& l : TileSetLists())
+        Cfg.*l.index = NOptions::ListIndex(store.GetInt(l.optionKey, 0), (Cfg.*OwnerOf(l).list).size());
 }
 
 void BattleField::SaveGameSettings() {
     OPropertyFile& o = Options;
-    o.SetInt("m_playing_game", m_playing_game == PlayingEditor ? m_last_game : m_playing_game);
+    const SGameKind* running = FindPlaying(m_playing_game);
+    const bool editor = running && running->editor;
+    o.SetInt("m_playing_game", editor ? m_last_game : m_playing_game);
     o.SetInt("m_last_game", m_last_game);
-    if (m_playing_game >= PlayingClassic && m_playing_game <= PlayingMath && game_ &&
-        !CurrentLayoutPath.empty())
+    // The games (not the editor) play a layout of their own.
+    if (running && !editor && game_ && !CurrentLayoutPath.empty())
         LayoutPath = CurrentLayoutPath;
     const std::string& dir = Cfg.m_work_dir;
     std::string relative = LayoutPath.compare(0, dir.size(), dir) == 0 ? LayoutPath.substr(dir.size())
                                                                        : LayoutPath;
     o.SetString("m_game_num", relative);
-    o.SetInt("skin", Cfg.m_skin);
-    o.SetInt("mathskin", Cfg.m_mathskin);
-    o.SetInt("wordskin", Cfg.m_wordskin);
-    o.SetInt("reshufskin", Cfg.m_skin);
+    for (const STileSetList& l : TileSetLists()) o.SetInt(l.optionKey, Cfg.*l.index);
 }
 
 void BattleField::InitGame() {
@@ -163,7 +160,7 @@ void BattleField::InitGame() {
 
     delete game_;
     game_ = nullptr;
-    m_playing_game = PlayingClassic;
+    m_playing_game = ClassicKind().playing;
     m_last_game = -1;
     LoadTileSets();
     if (!startupOk_) return;
@@ -205,17 +202,28 @@ void BattleField::InitGame() {
 
 // ----------------------------------------------------------- the games ----
 
-CAGame* BattleField::MakeGame(int playingGame) {
-    // The classic game is the one game class of this program so far; the
-    // other classes run it in their place.
-    m_playing_game = PlayingClassic;
-    GameKind = OldKind = KindClassic;
-    m_last_game = PlayingClassic;
-    if (pickGame_) pickGame_->SetPos(0, 36, -10);
-    return new CGame(LayoutPath, &Cfg, this, &Options);
+const SGameKind& BattleField::Playable(int playingGame) {
+    const SGameKind* k = FindPlaying(playingGame);
+    return k && k->makeGame ? *k : ClassicKind();
 }
 
-CAGame* BattleField::MakeDemo(int playingGame) { return nullptr; }
+CAGame* BattleField::MakeGame(int playingGame) {
+    // A class without a game of its own in this program runs the classic game.
+    const SGameKind& k = Playable(playingGame);
+    m_playing_game = k.playing;
+    GameKind = k.kind;
+    if (!k.editor) {
+        OldKind = k.kind;
+        m_last_game = k.playing;
+    }
+    if (pickGame_) pickGame_->SetPos(0, k.pickButtonY, -10);
+    return k.makeGame(LayoutPath, &Cfg, this, &Options);
+}
+
+CAGame* BattleField::MakeDemo(int playingGame) {
+    const SGameKind* k = FindPlaying(playingGame);
+    return k && k->makeDemo ? k->makeDemo(LayoutPath, &Cfg, this, &Options) : nullptr;
+}
 
 bool BattleField::Busy() { return !game_ || game_->IsDealing() || IsGameOver(); }
 
@@ -243,7 +251,7 @@ void BattleField::NewGame() {
     delete game_;
     game_ = nullptr;
     game_ = MakeGame(m_playing_game);
-    EditorRunning = m_playing_game == PlayingEditor;
+    EditorRunning = Playable(m_playing_game).editor;
     if (EditorRunning && MenuButton()) MenuButton()->Hide();
     NewGameArmed = true;
     if (gameOverLabel_) gameOverLabel_->Hide();
@@ -262,6 +270,9 @@ void BattleField::NewGame() {
 void BattleField::Tick(int elapsedMs) {
     AGameWnd::Tick(elapsedMs);
     if (game_) {
+        int cx = 0, cy = 0;
+        owner_->GetCursorClientPos(&cx, &cy);
+        game_->SetPointer(cx, cy);
         game_->Update(elapsedMs);
         int state = game_->GetState();
         if (state != StateRunning) {
@@ -271,7 +282,7 @@ void BattleField::Tick(int elapsedMs) {
             game_ = nullptr;
             if (state == StateLeave) {
                 if (MenuButton()) MenuButton()->Show();
-                m_playing_game = NOptions::IsPlayingGame(before) ? before : PlayingClassic;
+                m_playing_game = NOptions::IsPlayingGame(before) ? before : ClassicKind().playing;
                 NewGame();
                 PopSettings();
                 TheMainWindow.ShowMenu();

@@ -6,7 +6,12 @@
 
 #include "engine/OPropertyFile.h"
 #include "engine/OSound.h"
+#include "engine/OBitmap.h"
+#include "engine/OClip.h"
+#include "game/CDie.h"
 #include "game/CGameField.h"
+#include "game/CTokenStream.h"
+#include "game/GameKinds.h"
 #include "interface/CBubleButton.h"
 #include "interface/CLabel.h"
 #include "platform/Keys.h"
@@ -241,6 +246,66 @@ TEST_F(GameScreenTest, AClickBelowTheLayerLineEndsAFinishedGame) {
     run->Frames(1);
     EXPECT_FALSE(TheGameScreen->IsGameOver());
     EXPECT_EQ(Board()->GetDieCount(), 144) << "the new deal follows the game-over screen";
+}
+
+}  // namespace
+
+namespace {
+
+// Every row of the kind table against what the game screen makes for it: a
+// row with a game of its own gives that game with the row's numbers, title
+// and button place; a row without one runs the classic game.
+TEST_F(GameScreenTest, EveryKindRowIsWhatTheScreenMakes) {
+    NMahJong::BattleField* g = TheGameScreen;
+    for (const NMahJong::SGameKind& row : NMahJong::GameKinds()) {
+        SCOPED_TRACE(row.title);
+        const NMahJong::SGameKind& made = row.makeGame ? row : NMahJong::ClassicKind();
+        g->m_playing_game = row.playing;
+        g->NewGameArmed = true;
+        g->NewGame();
+        ASSERT_NE(g->Game(), nullptr);
+        EXPECT_EQ(g->m_playing_game, made.playing);
+        EXPECT_EQ(g->GameKind, made.kind);
+        EXPECT_EQ(g->EditorRunning, made.editor);
+        EXPECT_STREQ(g->KindTitle()->GetText(), made.title);
+        EXPECT_EQ(static_cast<int>(g->PickGameButton()->GetPos().y), made.pickButtonY);
+        if (!made.editor) {
+            EXPECT_EQ(g->OldKind, made.kind);
+            EXPECT_EQ(g->m_last_game, made.playing);
+        }
+        // The game's own keys carry the row's prefix.
+        OPropertyFile store;
+        g->Game()->SaveToStore(store);
+        if (made.storePrefix) {
+            EXPECT_EQ(store.Values().count("m_" + std::string(made.storePrefix) + "_name"), 1u);
+        }
+        // Its snapshot section starts with the row's marker.
+        CTokenWriter w;
+        g->Game()->WriteSection(w);
+        if (made.sectionMarker) {
+            EXPECT_EQ(w.Text().rfind(made.sectionMarker, 0), 0u);
+        }
+        // Its tiles are of the row's tile set.
+        if (made.tileSets && Board() && Board()->GetDieCount() > 0) {
+            const std::vector<OClip*>& sets = g->Cfg.*made.tileSets->list;
+            ASSERT_FALSE(sets.empty());
+            const NMahJong::CDie* d = Board()->Board().front();
+            EXPECT_LE(d->GetFace(), made.largestFace);
+            const OClip* set = sets[g->Cfg.*made.tileSets->index];
+            ASSERT_NE(set->GetFrameBitmap(d->GetFace()), nullptr);
+            EXPECT_EQ(d->GetPicture()->Frames().front()->GetBits(),
+                      set->GetFrameBitmap(d->GetFace())->GetBits());
+        }
+    }
+}
+
+// Lists that share a folder share its clips: the classic sets are decoded once.
+TEST_F(GameScreenTest, TileSetsOfOneFolderAreLoadedOnce) {
+    const CMahJongCfg& cfg = TheGameScreen->Cfg;
+    ASSERT_FALSE(cfg.m_game_skins.empty());
+    EXPECT_EQ(cfg.m_reshuffle_skins, cfg.m_game_skins);
+    for (const NMahJong::STileSetList& l : NMahJong::TileSetLists())
+        EXPECT_FALSE((cfg.*l.list).empty()) << l.folder;
 }
 
 }  // namespace
