@@ -80,24 +80,12 @@ void CConstrField::ClearAll() {
     m_layer_index = -1;
 }
 
-void CConstrField::MakeLayer(const CCellGrid& grid, int l) {
-    OClip* picture = NMahJong::NewFramePicture(&m_pictures, l);
-    CFieldLayer* below = m_layers.empty() ? nullptr : m_layers.back();
-    auto* layer = new CFieldLayer(below, grid, m_cfg, picture);
-    delete picture;
-    if (m_cfg) {
-        OPoint3 o = LayerOrigin(*m_cfg, l);
-        layer->SetOrigin(o.x, o.y, o.z);
-    }
-    m_layers.push_back(layer);
-}
-
 void CConstrField::BuildLayers() {
     ClearAll();
     SLayoutLimits limits = Limits();
     CCellGrid grid(limits.maxWidth2, limits.maxHeight2);
     grid.Fill(CELL_EMPTY);
-    for (int l = 0; l < m_layer_count; ++l) MakeLayer(grid, l);
+    for (int l = 0; l < m_layer_count; ++l) AppendLayoutLayer(m_layers, grid, m_cfg, &m_pictures);
     SelectLayer(0);
 }
 
@@ -241,7 +229,7 @@ ELayoutRead CConstrField::ReadLayoutFile(const std::string& path) {
     m_author = layout.author;
     int highest = 0;
     for (int l = 0; l < static_cast<int>(layout.layers.size()); ++l) {
-        MakeLayer(layout.layers[l], l);
+        AppendLayoutLayer(m_layers, layout.layers[l], m_cfg, &m_pictures);
         std::vector<SCellPos> origins;
         FindTiles(layout.layers[l], &origins, l);
         for (const SCellPos& p : origins)

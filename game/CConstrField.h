@@ -104,7 +104,6 @@ public:
     void CellPoint(int l, int cx, int cy, int& x, int& y) const;
 
 private:
-    void MakeLayer(const CCellGrid& grid, int l);
     double StepX() const;
     double StepY() const;
 

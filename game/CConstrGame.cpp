@@ -8,7 +8,6 @@
 #include "engine/OClipControl.h"
 #include "engine/OEngine.h"
 #include "engine/OSound.h"
-#include "engine/OWindow.h"
 #include "game/CConstrField.h"
 #include "game/CMahJongCfg.h"
 #include "game/OwnLayouts.h"
@@ -295,11 +294,7 @@ void CConstrGame::Update(int) {
     } else {
         CloseQuestion();
     }
-    if (m_field && m_scene && m_scene->Owner()) {
-        int mx = 0, my = 0;
-        m_scene->Owner()->GetCursorClientPos(&mx, &my);
-        m_field->Update(mx, my);
-    }
+    if (m_field) m_field->Update(m_pointerX, m_pointerY);
     RefreshTilesLeft();
 }
 

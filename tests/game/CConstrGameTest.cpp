@@ -90,6 +90,7 @@ struct EditorTest : gamefix::GameTest {
     void Tick() {
         if (active == screen) {
             screen->Tick(30);
+            editor->SetPointer(hb.cursorX, hb.cursorY);
             editor->Update(30);
         } else {
             active->Tick(30);
