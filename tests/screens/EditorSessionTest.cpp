@@ -122,6 +122,30 @@ TEST_F(EditorSession, EditorFromTheMenuAndBackToThePlayersGame) {
     EXPECT_EQ(TheActiveScreen, TheMenuScreen);  // the menu opens over the game
 }
 
+TEST_F(EditorSession, AnOwnLayoutDeletedMeanwhileGivesWayToTheFirstListed) {
+    const std::string own = folder.Write("data/custom/0000.mj", session::FourTileLayout());
+    Key(plat::VK_RETURN);
+    TheGameScreen->LayoutPath = own;
+    TheNewGameNeeded = true;
+    Frames(2);
+    ASSERT_TRUE(DealDone());
+    ASSERT_EQ(Board()->LayoutPath(), own);
+    ClickWidget(TheGameScreen->MenuButton());
+    OpenEditor();
+    std::filesystem::remove(own);
+    ClickWidget(Editor()->BackButton());
+    Frames(2);
+    ASSERT_EQ(Editor(), nullptr);
+    EXPECT_EQ(TheGameScreen->LayoutPath, folder.Path("data/mj/001.mj"));
+    EXPECT_FALSE(TheCustomLayoutInUse);
+    Key(plat::VK_RETURN);
+    TheNewGameNeeded = true;
+    Frames(2);
+    ASSERT_TRUE(DealDone());
+    ASSERT_NE(Board(), nullptr);
+    EXPECT_EQ(Board()->LayoutPath(), folder.Path("data/mj/001.mj"));
+}
+
 TEST_F(EditorSession, ALayoutBuiltByClicksIsSavedLoadedAndPlayed) {
     OpenEditor();
     // 144 tiles over three layers.
