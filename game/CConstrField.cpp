@@ -46,6 +46,7 @@ CConstrField::CConstrField(CMahJongCfg* cfg, OEngine* scene) : m_cfg(cfg), m_sce
     m_cursor->stopped = true;
     m_cursor->moving = false;
     m_cursor->visible = true;
+    m_cursor->SetLevel(kCursorLevel);
     if (m_scene) m_scene->AddClip(m_cursor);
 }
 

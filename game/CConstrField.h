@@ -39,6 +39,8 @@ public:
     static constexpr int kMaxLayers = 9;  // one tile list per layer
     static constexpr int kMaxTiles = 144;
     static constexpr int kUpperLevel = 140;  // the layers above the current one, when shown
+    // The cursor is a see-through tile, so that it never reads as a placed one.
+    static constexpr int kCursorLevel = 110;
 
     // The cursor is made and added to the scene; no layers yet.
     CConstrField(CMahJongCfg* cfg, OEngine* scene);

@@ -298,8 +298,12 @@ void CConstrGame::Update(int) {
     RefreshTilesLeft();
 }
 
+// A click acts where it happens: the cursor is brought to the click's point
+// first, so a click right after a fast move (before a frame moved the cursor)
+// does not land at the old place.
 bool CConstrGame::OnLeftClick(int x, int y) {
     if (m_scene) m_scene->FullRedraw();
+    if (m_field) m_field->Update(x, y);
     bool added = m_field && m_field->AddTileAtCursor();
     if (m_field && InRect(m_show_upper_box, x, y))
         m_field->SetShowUpperLayers(!m_show_upper_box->IsChecked());
@@ -315,6 +319,7 @@ bool CConstrGame::OnLeftClick(int x, int y) {
 }
 
 bool CConstrGame::OnRightClick(int x, int y) {
+    if (m_field) m_field->Update(x, y);
     bool removed = m_field && m_field->RemoveTileAt(x, y);
     if (removed) m_modified = true;
     return removed;

@@ -444,3 +444,26 @@ TEST_F(EditorTest, TheEditorTakesAnOpenQuestionBoxWithIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EditorTest, AClickRightAfterAFastMoveLandsWhereItHappens) {
+    Start();
+    int ax, ay, bx, by;
+    Field().CellPoint(0, 0, 0, ax, ay);
+    Field().CellPoint(0, 10, 6, bx, by);
+    Move(ax, ay);
+    Tick();  // the cursor shows cell (0, 0)
+    hb.cursorX = bx;
+    hb.cursorY = by;
+    ASSERT_TRUE(editor->OnLeftClick(bx, by));  // no frame between the move and the click
+    ASSERT_EQ(Field().Tiles(0).size(), 1u);
+    EXPECT_EQ(Field().Tiles(0).front()->GetX(), 10);
+    EXPECT_EQ(Field().Tiles(0).front()->GetY(), 6);
+    Move(ax, ay);
+    Tick();
+    EXPECT_TRUE(editor->OnRightClick(bx, by));
+    EXPECT_EQ(Field().CountTiles(), 0);
+}
+
+}  // namespace
