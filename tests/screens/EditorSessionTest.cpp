@@ -282,6 +282,26 @@ TEST_F(EditorSession, ScreenshotOfTheEditorWithAFewTiles) {
     EXPECT_NE(run->hb.PixelAt(static_cast<int>(button->x) + button->width / 2,
                               static_cast<int>(button->y) + button->height / 2),
               run->hb.PixelAt(static_cast<int>(button->x) - 20, static_cast<int>(button->y) + 10));
+
+    // The save question over the editor: its lines and buttons inside the
+    // box, none over another.
+    ClickWidget(editor->SaveButton());
+    NMahJong::CQuestionWnd* box = editor->Question();
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(TheActiveScreen, box);
+    Frames(1);
+    ASSERT_TRUE(run->hb.SaveFrame((kShotFolder / "editor_question.png").string()));
+    std::vector<Box> parts = {Of(box->OkButton()), Of(box->CancelButton())};
+    for (const CLabel* l : box->TitleLines()) parts.push_back(Of(l));
+    for (const CLabel* l : box->TextLines()) parts.push_back(Of(l));
+    ASSERT_EQ(parts.size(), 5u);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        EXPECT_TRUE(parts[i].Inside(box->Width() - 5, box->Height() - 5)) << i;
+        for (size_t j = i + 1; j < parts.size(); ++j) EXPECT_FALSE(parts[i].Overlaps(parts[j])) << i << " " << j;
+    }
+    AnswerQuestion(false);
+    EXPECT_EQ(editor->Question(), nullptr);
+    EXPECT_EQ(editor->Field()->CountTiles(), 7);
 }
 
 }  // namespace
