@@ -128,9 +128,10 @@ public:
     virtual void LineSetVolume(int line, int volume) = 0;
 };
 
-// The backend in use. Until one is set, a headless backend serves.
+// The backend in use. Calling Get() before a backend is set ends the process
+// with a message.
 Backend& Get();
-void SetBackend(Backend* backend);  // null restores the default
+void SetBackend(Backend* backend);  // null: none
 
 // Text rendering with the installed fonts (shared by every backend).
 bool RenderText(const FontSpec& font, const std::string& text1252, TextImage& out);
@@ -157,6 +158,10 @@ std::string CurrentDirectory();
 bool RenameNoReplace(const std::string& from, const std::string& to);
 // The fallback alone: link, then unlink.
 bool RenameByLink(const std::string& from, const std::string& to);
+bool ChangeDirectory(const std::string& dir);
+// The folder that holds the running program's executable (symbolic links
+// resolved); empty when the system does not tell.
+std::string ExecutableDirectory();
 
 // Starts the desktop's opener with the address as its one argument (no shell).
 bool SpawnOpener(const std::string& address);
@@ -164,8 +169,5 @@ bool SpawnOpener(const std::string& address);
 // Writes 0xRRGGBB pixels (rows top-down) as a PNG file.
 bool WritePng(const std::string& path, const uint32_t* rgb, int w, int h);
 bool ReadPng(const std::string& path, std::vector<uint32_t>& rgb, int& w, int& h);
-
-// The whole X display's pixels, 0xRRGGBB top-down (end-to-end tests).
-bool CaptureDisplay(std::vector<uint32_t>& rgb, int& w, int& h);
 
 }  // namespace plat

@@ -12,6 +12,7 @@
 #include "interface/AMyEngine.h"
 #include "screens/CScoreTable.h"
 #include "screens/OptionValues.h"
+#include "screens/OptionsFile.h"
 
 class CBubleButton;
 class CLabel;
@@ -59,11 +60,16 @@ public:
     // The name of an EGameKind on the kind title.
     static const char* KindName(int kind);
 
+    // The option fields and globals as one value, and back: the options
+    // file is written from the first and read into the second.
+    SPlayerOptions CurrentOptions() const;
+    void ApplyOptions(const SPlayerOptions& options);
+
     // --- option fields, read and written by the other screens ---
     std::string PlayerName;
     CScoreTable Scores;
     OPropertyFile Options;       // the parsed options file
-    std::string OptionsFileName = NOptions::FileName;
+    COptionsFile OptionsFile;    // read once at start-up
     int Skins[NOptions::SkinCount] = {};
     int MusicVolume = NOptions::DefaultMusicVolume;
     int SoundVolume = NOptions::DefaultSoundVolume;
@@ -106,7 +112,6 @@ protected:
     int titleX_ = 100, titleY_ = 5;
 
 private:
-    void ApplyBadFile();
     CBubleButton* PictureButton(const char* file);
 
     int pressX_ = 0, pressY_ = 0;

@@ -8,7 +8,7 @@
 #include "interface/SharedResources.h"
 #include "screens/AConfirmDialogs.h"
 #include "screens/BattleField.h"
-#include "screens/OMainWindow.h"
+#include "screens/ScreenHost.h"
 #include "screens/ScreenWidgets.h"
 
 AMenuWnd::AMenuWnd(OWindow* owner, int x, int y, int w, int h) : AFramedWnd(owner, x, y, w, h) {}
@@ -56,21 +56,21 @@ void AMenuWnd::OnCommand(CLabel* widget) {
     } else if (widget == demo_) {
         DemoCommand();
     } else if (widget == options_) {
-        TheMainWindow.ShowOptions();
+        ScreenHost().Open(EScreen::Options);
     } else if (widget == help_) {
-        TheMainWindow.ShowHelp();
+        ScreenHost().Open(EScreen::Help);
     } else if (widget == top10_) {
-        TheMainWindow.ShowTop10();
+        ScreenHost().Open(EScreen::Top10);
     } else if (widget == moreGames_) {
-        TheMainWindow.ShowMoreGames();
+        ScreenHost().Open(EScreen::MoreGames);
     } else if (widget == continue_) {
         OnOk();
     } else if (widget == exit_) {
-        TheMainWindow.ShowExit();
+        ScreenHost().Open(EScreen::Exit);
     } else if (widget == editor_) {
         EditorCommand();
     } else if (widget == pickGame_) {
-        TheMainWindow.ShowPickGame();
+        ScreenHost().Open(EScreen::PickGame);
     }
 }
 
@@ -85,16 +85,16 @@ void AMenuWnd::NewGameCommand() {
         game->ShowGame(false);
         if (chooser) {
             TheNewGameNeeded = false;
-            TheMainWindow.ShowKindChooser();
+            ScreenHost().Open(EScreen::KindChooser);
         } else {
             TheNewGameNeeded = true;
             Deactivate(0);
         }
     } else if (chooser) {
         TheNewGameNeeded = false;
-        TheMainWindow.ShowKindChooser();
+        ScreenHost().Open(EScreen::KindChooser);
     } else {
-        TheMainWindow.ShowRestart();
+        ScreenHost().Open(EScreen::Restart);
     }
 }
 
@@ -135,7 +135,7 @@ void AMenuWnd::OnChildClosed(OEngine* child, int result) {
     } else if (child == ThePickGameScreen || child == TheRestartDialog || child == TheKindChooser) {
         Deactivate(0);
     } else if (child == TheExitDialog) {
-        TheMainWindow.ShowMoreGames();
+        ScreenHost().Open(EScreen::MoreGames);
     }
 }
 

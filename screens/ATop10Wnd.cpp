@@ -14,7 +14,7 @@
 #include "screens/AConfirmDialogs.h"
 #include "screens/BattleField.h"
 #include "screens/Installation.h"
-#include "screens/OMainWindow.h"
+#include "screens/ScreenHost.h"
 #include "screens/ScreenWidgets.h"
 
 namespace {
@@ -170,7 +170,7 @@ void ATop10Wnd::OnCommand(CLabel* widget) {
     if (widget == send_) {
         SendBest();
     } else if (widget == clear_) {
-        TheMainWindow.ShowClearTop10();
+        ScreenHost().Open(EScreen::ClearTop10);
     } else if (widget == kind_) {
         shownKind_ = NMahJong::NextScoredKind(shownKind_);
         Refresh();

@@ -5,9 +5,8 @@
 #include <ctime>
 
 #include "engine/OClip.h"
-#include "engine/OKeyedFile.h"
-#include "engine/OKeys.h"
 #include "engine/OUtil.h"
+#include "engine/OWindow.h"
 #include "game/CAGame.h"
 #include "game/GameKinds.h"
 #include "game/SLayout.h"
@@ -15,7 +14,7 @@
 #include "interface/CLabel.h"
 #include "interface/SharedResources.h"
 #include "platform/Platform.h"
-#include "screens/OMainWindow.h"
+#include "screens/ScreenHost.h"
 
 namespace NMahJong {
 
@@ -101,10 +100,8 @@ void BattleField::LoadTileSets() {
 }
 
 void BattleField::LoadGameSettings() {
-    std::string text;
     OPropertyFile store;
-    TheOptionsFileBad = !ReadKeyedFile(OptionsFileName, text, OKeys::Options);
-    if (!TheOptionsFileBad) store.Parse(text);
+    TheOptionsFileBad = !OptionsFile.ParseInto(store);
 
     m_playing_game = store.GetInt("m_playing_game", 1);
     if (!NOptions::IsPlayingGame(m_playing_game)) m_playing_game = 1;
@@ -153,7 +150,7 @@ void BattleField::InitGame() {
     // The whole directory: paths are built on it, so it is never cut short.
     Cfg.m_work_dir = plat::CurrentDirectory();
     Cfg.Load();
-    if (OMainWindow::StartupFailed()) {
+    if (ScreenHost().StartupFailed()) {
         startupOk_ = false;
         return;
     }
@@ -171,7 +168,7 @@ void BattleField::InitGame() {
 
     OldKind = GameKind;
     EditorRunning = false;
-    if (!plat::FileExists(OptionsFileName)) SavedGamePresent = false;
+    if (!plat::FileExists(OptionsFile.FileName())) SavedGamePresent = false;
     NewGameArmed = false;
 
     const SBubbleTemplates& b = TheButtonBubble;
@@ -290,7 +287,7 @@ void BattleField::Tick(int elapsedMs) {
                 KeepListedLayout();
                 NewGame();
                 PopSettings();
-                TheMainWindow.ShowMenu();
+                ScreenHost().Open(EScreen::Menu);
             }
         }
     }
@@ -304,8 +301,8 @@ void BattleField::Tick(int elapsedMs) {
     }
     if (OpenMenuRequest) {
         if (MiniHelp) {
-            TheMainWindow.ShowMenu();
-            TheMainWindow.ShowKindChooser();
+            ScreenHost().Open(EScreen::Menu);
+            ScreenHost().Open(EScreen::KindChooser);
         }
         OpenMenuRequest = false;
     }
@@ -339,7 +336,7 @@ void BattleField::OnCommand(CLabel* widget) {
     if (widget == hint_ && hint_) {
         if (game_ && !dealing) game_->Hint();
     } else if (widget == pickGame_ && pickGame_) {
-        if (!dealing) TheMainWindow.ShowPickGame();
+        if (!dealing) ScreenHost().Open(EScreen::PickGame);
     }
     AGameWnd::OnCommand(widget);
 }

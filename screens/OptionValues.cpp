@@ -12,7 +12,9 @@ bool IsPlayingGame(int game) { return NMahJong::IsStoredPlaying(game); }
 
 bool IsLastGame(int game) { return game == -1 || NMahJong::FindPlaying(game) != nullptr; }
 
-int Volume(int v, int def) { return v >= 0 && v <= 65535 ? v : def; }
+bool IsVolume(int v) { return v >= 0 && v <= 65535; }
+
+int Volume(int v, int def) { return IsVolume(v) ? v : def; }
 
 int ListIndex(int index, size_t count) {
     return index >= 0 && static_cast<size_t>(index) < count ? index : 0;

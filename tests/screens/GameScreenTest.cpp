@@ -31,7 +31,7 @@ NMahJong::CGameField* Board() { return boardpoints::BoardOf(TheGameScreen->Game(
 class GameScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!program::GameFolder::Generated()) GTEST_SKIP() << "the game folder has no generated data";
+        ASSERT_TRUE(program::GameFolder::Generated()) << "the game folder has no generated data";
         run = std::make_unique<program::Started>(folder);
         ASSERT_TRUE(run->created);
         ASSERT_EQ(TheActiveScreen, static_cast<OEngine*>(TheIntroScreen));
