@@ -1,5 +1,6 @@
 #include "game/CTokenStream.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <fstream>
@@ -134,6 +135,23 @@ bool CTokenReader::Exhausted() const { return m_position < 0 || m_position >= Si
 
 void CTokenReader::Seek(int p) {
     if (p >= 0 && p < Size()) m_position = p;
+}
+
+bool ReadWholeToken(CTokenReader& r, std::string& t) {
+    if (r.Exhausted()) return false;
+    int before = r.Position();
+    r.ReadString(t);
+    return r.Position() - before == static_cast<int>(t.size()) + 1;
+}
+
+bool ReadCountToken(CTokenReader& r, int& n, int max, int tokensPerItem) {
+    int v = 0;
+    if (!ReadNumberToken(r, v) || v < 0 || v > max) return false;
+    // Every token takes at least one character and its blank.
+    const long long tokensLeft = r.Exhausted() ? 0 : (r.Size() - r.Position()) / 2;
+    if (static_cast<long long>(v) * std::max(1, tokensPerItem) > tokensLeft) return false;
+    n = v;
+    return true;
 }
 
 std::string EscapeToken(const std::string& s) {

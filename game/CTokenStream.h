@@ -3,6 +3,7 @@
 // characters only; the caller writes the blank after each token.
 #pragma once
 
+#include <charconv>
 #include <string>
 #include <vector>
 
@@ -61,3 +62,23 @@ private:
 // "%XX" with two hex digits back and leaves any other '%' as it is.
 std::string EscapeToken(const std::string& s);
 std::string UnescapeToken(const std::string& s);
+
+// Strict reads for sections that are refused whole when damaged: a token that
+// its blank ends (one cut off by the end of the text is refused), and a
+// number that is the whole token.
+bool ReadWholeToken(CTokenReader& r, std::string& t);
+
+template <typename T>
+bool ReadNumberToken(CTokenReader& r, T& v) {
+    std::string t;
+    if (!ReadWholeToken(r, t)) return false;
+    const char* last = t.data() + t.size();
+    auto res = std::from_chars(t.data(), last, v);
+    return !t.empty() && res.ec == std::errc() && res.ptr == last;
+}
+
+// A count of items that follow in the text, each of at least tokensPerItem
+// tokens: refused when it is negative, above max, or more than the tokens
+// left could hold, so that a damaged file never causes a huge allocation or
+// a long loop.
+bool ReadCountToken(CTokenReader& r, int& n, int max, int tokensPerItem);

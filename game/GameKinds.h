@@ -20,6 +20,35 @@ class OPropertyFile;
 
 namespace NMahJong {
 
+// The three numberings of a kind, as stored files hold them; every other
+// number of a kind is a field of its row.
+//
+// The game class that the game screen runs.
+enum EPlayingGame : int {
+    PlayingClassic = 1,
+    PlayingShuffle = 2,
+    PlayingWord = 3,
+    PlayingMath = 4,
+    PlayingEditor = 5,
+};
+
+// The game kind of the options, the kind labels and the high-score groups.
+enum EGameKind : int {
+    KindClassic = 0,
+    KindShuffle = 1,
+    KindWord = 2,
+    KindEditor = 3,
+    KindMath = 4,
+};
+
+// The tile class a dealer makes.
+enum ETileKind : int {
+    TileClassic = 1,
+    TileWord = 2,
+    TileMath = 3,
+    TileShuffle = 4,
+};
+
 class CAGame;
 class CDealer;
 class CDie;

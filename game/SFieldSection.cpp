@@ -22,22 +22,11 @@ void Token(CTokenWriter& w, const STileRecord& t) {
     Token(w, t.face);
 }
 
-// A token that its blank ends; one cut off by the end of the text is refused.
-bool Whole(CTokenReader& r, std::string& t) {
-    if (r.Exhausted()) return false;
-    int before = r.Position();
-    r.ReadString(t);
-    return r.Position() - before == static_cast<int>(t.size()) + 1;
-}
+bool Whole(CTokenReader& r, std::string& t) { return ReadWholeToken(r, t); }
 
-// Strict reads: the whole token must be the number.
 template <typename T>
 bool Number(CTokenReader& r, T& v) {
-    std::string t;
-    if (!Whole(r, t)) return false;
-    const char* last = t.data() + t.size();
-    auto res = std::from_chars(t.data(), last, v);
-    return !t.empty() && res.ec == std::errc() && res.ptr == last;
+    return ReadNumberToken(r, v);
 }
 
 bool Count(CTokenReader& r, int& n, int max) { return Number(r, n) && n >= 0 && n <= max; }

@@ -39,7 +39,7 @@ bool AQuestionWnd::Build(const char* title, const char* question, int questionSh
 
 void ARestartWnd::OnOk() {
     if (TheGameScreen) {
-        if (TheGameScreen->DemoRunning) TheGameScreen->StopDemo(true);
+        if (TheGameScreen->DemoRunning()) TheGameScreen->StopDemo(true);
         TheGameScreen->ShowGame(false);
     }
     TheNewGameNeeded = true;

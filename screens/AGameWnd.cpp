@@ -37,7 +37,7 @@ AGameWnd::AGameWnd(OWindow* owner, int x, int y, int w, int h) : AMyEngine(owner
     AGameWnd::LoadOptions(true);
     Autosave = false;
     ChattyLevel = NOptions::DefaultChattyLevel;
-    SettingsPushed = false;
+    Session.SetSettingsPushed(false);
 }
 
 AGameWnd::~AGameWnd() = default;
@@ -102,9 +102,9 @@ void AGameWnd::LoadOptions(bool atStartup) {
     bool good = OptionsFile.ParseInto(Options) && NOptionsFile::ReadKeys(Options, o);
     TheOptionsFileBad = !good;
     if (!good) {
+        // No demonstration runs while the options are loaded.
         NOptionsFile::BadFile(o);
-        DemoRunning = false;
-        SettingsPushed = false;
+        Session.SetSettingsPushed(false);
         Options.Clear();
     }
     ApplyOptions(o);
@@ -148,7 +148,6 @@ void AGameWnd::CreateControls() {
     Sound = true;
     PlayerName.clear();
     dragging_ = false;
-    DemoRunning = false;
 
     const SBubbleTemplates& b = TheButtonBubble;
     menu_ = new CBubleButton(this, ButtonFont(), 0, nullptr, b.left, b.right, b.piece, 4, true);
@@ -212,13 +211,13 @@ void AGameWnd::LayoutTitle() {
 // ---------------------------------------------------------------- tick ----
 
 void AGameWnd::Tick(int elapsedMs) {
-    if (TheNewGameNeeded && !GameOverOpen && !DemoRunning) {
+    if (TheNewGameNeeded && !GameOverOpen && !DemoRunning()) {
         NewGame();
         TheNewGameNeeded = false;
         AMyEngine::Tick(elapsedMs);
         return;
     }
-    if (!ScreenHost().IsForeground() && !Paused && !DemoRunning) {
+    if (!ScreenHost().IsForeground() && !Paused && !DemoRunning()) {
         Pause();
         OEngine::Tick(elapsedMs);
         return;
@@ -244,9 +243,9 @@ OClip* AGameWnd::OnLButtonDown(int x, int y) {
         return nullptr;
     }
     double line = TheScreenCfg ? TheScreenCfg->layer_pos_y : 0;
-    if (DemoRunning && !hit && y > line) {
+    if (DemoRunning() && !hit && y > line) {
         StopDemo(true);
-        SettingsPushed = false;
+        Session.SetSettingsPushed(false);
     }
     return hit;
 }
@@ -260,7 +259,7 @@ OClip* AGameWnd::OnLButtonUp(int x, int y) {
 }
 
 int AGameWnd::OnKeyDown(int key, int modifiers) {
-    if (DemoRunning) {
+    if (DemoRunning()) {
         StopDemo(true);
         return OEngine::OnKeyDown(key, modifiers);
     }
@@ -335,32 +334,34 @@ void AGameWnd::NewGame() {
     TheNewGameNeeded = false;
     GameOverOpen = false;
     Score = 0;
-    SettingsPushed = false;
+    Session.SetSettingsPushed(false);
     LayoutTitle();
 }
 
 void AGameWnd::PushSettings() {
-    SettingsStore.Clear();
-    SettingsStore.SetInt("Sound", Sound);
-    SettingsStore.SetInt("Autosave", Autosave);
-    SettingsStore.SetInt("Level", Level);
-    SettingsStore.SetInt("GameSpeed", GameSpeed);
-    SettingsStore.SetInt("Score", Score);
-    SettingsStore.SetInt("GameKind", GameKind);
-    SettingsPushed = true;
+    OPropertyFile& pushed = Session.Settings();
+    pushed.Clear();
+    pushed.SetInt("Sound", Sound);
+    pushed.SetInt("Autosave", Autosave);
+    pushed.SetInt("Level", Level);
+    pushed.SetInt("GameSpeed", GameSpeed);
+    pushed.SetInt("Score", Score);
+    pushed.SetInt("GameKind", GameKind);
+    Session.SetSettingsPushed(true);
 }
 
 void AGameWnd::PopSettings() {
-    if (!SettingsPushed) return;
-    Sound = SettingsStore.GetInt("Sound", Sound) != 0;
-    Autosave = SettingsStore.GetInt("Autosave", Autosave) != 0;
-    Level = SettingsStore.GetInt("Level", Level);
-    GameSpeed = SettingsStore.GetInt("GameSpeed", GameSpeed);
-    GameKind = SettingsStore.GetInt("GameKind", GameKind);
+    if (!Session.SettingsPushed()) return;
+    OPropertyFile& pushed = Session.Settings();
+    Sound = pushed.GetInt("Sound", Sound) != 0;
+    Autosave = pushed.GetInt("Autosave", Autosave) != 0;
+    Level = pushed.GetInt("Level", Level);
+    GameSpeed = pushed.GetInt("GameSpeed", GameSpeed);
+    GameKind = pushed.GetInt("GameKind", GameKind);
 }
 
 void AGameWnd::StartDemo(bool push) {
-    if (DemoRunning) return;
+    if (DemoRunning()) return;
     int pitch = static_cast<int>(1.2 * GlyphWidth());
     demoLabel_ = new CLabel(this, ButtonFont(), 0, nullptr, nullptr, nullptr, nullptr, 0);
     demoLabel_->SetAnimMode(CLabel::AnimFloat);
@@ -373,12 +374,12 @@ void AGameWnd::StartDemo(bool push) {
     playLabel_->SetPos(x + demoLabel_->GetWidth() + 15, 550, -30);
     AddWidget(demoLabel_);
     AddWidget(playLabel_);
+    // The player's settings and game first: making a demonstration zeroes
+    // the running score. The game screen then makes the demonstration.
     if (push) PushSettings();
-    DemoRunning = true;
 }
 
 void AGameWnd::StopDemo(bool restore) {
-    DemoRunning = false;
     if (restore) PopSettings();
     RemoveWidget(demoLabel_, true);
     RemoveWidget(playLabel_, true);

@@ -11,6 +11,7 @@
 #include "engine/OPropertyFile.h"
 #include "interface/AMyEngine.h"
 #include "screens/CScoreTable.h"
+#include "screens/GameSession.h"
 #include "screens/OptionValues.h"
 #include "screens/OptionsFile.h"
 
@@ -77,17 +78,17 @@ public:
     bool MiniHelp = true;
     bool Sound = true;
     bool Autosave = false;
-    bool DemoRunning = false;
     bool Paused = false;
     int Level = 0;
-    int GameKind = 0;
+    int GameKind = NMahJong::KindClassic;
     int GameSpeed = 3;
     int Score = 0;
     bool WindowMode = false;  // true: full screen
     int ChattyLevel = NOptions::DefaultChattyLevel;
-    int OldKind = 0;          // the last kind that was not the editor
-    OPropertyFile SettingsStore;  // pushed settings and the pushed game
-    bool SettingsPushed = false;
+    int OldKind = NMahJong::KindClassic;  // the last kind that was not the editor
+    // The running game, the demonstration swap, the pushed settings and game.
+    NMahJong::CGameSession Session;
+    bool DemoRunning() const { return Session.DemoRunning(); }
 
     // --- title strip ---
     CBubleButton* MenuButton() const { return menu_; }

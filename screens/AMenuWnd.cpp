@@ -77,7 +77,7 @@ void AMenuWnd::OnCommand(CLabel* widget) {
 void AMenuWnd::NewGameCommand() {
     NMahJong::BattleField* game = TheGameScreen;
     if (!game) return;
-    if (game->DemoRunning) game->StopDemo(true);
+    if (game->DemoRunning()) game->StopDemo(true);
     // With mini_help the game-kind chooser asks for the kind; without a
     // chooser the new game follows as when mini_help is off.
     const bool chooser = game->MiniHelp && TheKindChooser;
@@ -116,14 +116,14 @@ void AMenuWnd::EditorCommand() {
 void AMenuWnd::DemoCommand() {
     NMahJong::BattleField* game = TheGameScreen;
     if (!game) return;
-    if (!game->DemoRunning) game->StartDemo(true);
+    if (!game->DemoRunning()) game->StartDemo(true);
     // A game class without a demonstration starts none: the menu stays.
-    if (game->DemoRunning) Deactivate(0);
+    if (game->DemoRunning()) Deactivate(0);
 }
 
 void AMenuWnd::OnOk() {
     Deactivate(0);
-    if (TheGameScreen && TheGameScreen->DemoRunning) TheGameScreen->StopDemo(true);
+    if (TheGameScreen && TheGameScreen->DemoRunning()) TheGameScreen->StopDemo(true);
 }
 
 void AMenuWnd::OnChildClosed(OEngine* child, int result) {

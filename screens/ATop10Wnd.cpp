@@ -86,7 +86,7 @@ bool ATop10Wnd::Create() {
 
 void ATop10Wnd::Activate(OEngine** activeSlot) {
     NMahJong::BattleField* game = TheGameScreen;
-    shownKind_ = game && IsShownKind(game->OldKind) ? game->OldKind : 0;
+    shownKind_ = game && IsShownKind(game->OldKind) ? game->OldKind : NMahJong::KindClassic;
     AddPlaceholders(NScores::ShownPlaceholderDate);
     Refresh();
     PlaceKindButton();

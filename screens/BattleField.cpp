@@ -31,14 +31,15 @@ int LabelHeight(const CLabel* label) {
 }  // namespace
 
 BattleField::BattleField(OWindow* owner, int x, int y, int w, int h) : AGameWnd(owner, x, y, w, h) {
+    Session.Attach(&Cfg, this, &Options);
     titleX_ = 100;
     titleY_ = 5;
     TheRunningScore = &Score;
 }
 
 BattleField::~BattleField() {
-    delete game_;
-    game_ = nullptr;
+    // The game draws from the settings' clips and tile sets: it goes first.
+    Session.DeleteGame();
     delete Cfg.m_layer_pictures;
     delete Cfg.m_glyph_font;
     Cfg.m_layer_pictures = Cfg.m_glyph_font = nullptr;
@@ -103,10 +104,10 @@ void BattleField::LoadGameSettings() {
     OPropertyFile store;
     TheOptionsFileBad = !OptionsFile.ParseInto(store);
 
-    m_playing_game = store.GetInt("m_playing_game", 1);
-    if (!NOptions::IsPlayingGame(m_playing_game)) m_playing_game = 1;
-    m_last_game = store.GetInt("m_last_game", 1);
-    if (!NOptions::IsLastGame(m_last_game)) m_last_game = 1;
+    m_playing_game = store.GetInt("m_playing_game", ClassicKind().playing);
+    if (!NOptions::IsPlayingGame(m_playing_game)) m_playing_game = ClassicKind().playing;
+    m_last_game = store.GetInt("m_last_game", ClassicKind().playing);
+    if (!NOptions::IsLastGame(m_last_game)) m_last_game = ClassicKind().playing;
 
     std::string relative = store.GetString("m_game_num", NOptions::DefaultLayout);
     if (!NOptions::IsLayoutPath(relative)) relative = NOptions::DefaultLayout;
@@ -132,7 +133,7 @@ void BattleField::SaveGameSettings() {
     o.SetInt("m_playing_game", editor ? m_last_game : m_playing_game);
     o.SetInt("m_last_game", m_last_game);
     // The games (not the editor) play a layout of their own.
-    if (running && !editor && game_ && !CurrentLayoutPath.empty())
+    if (running && !editor && Game() && !CurrentLayoutPath.empty())
         LayoutPath = CurrentLayoutPath;
     const std::string& dir = Cfg.m_work_dir;
     std::string relative = LayoutPath.compare(0, dir.size(), dir) == 0 ? LayoutPath.substr(dir.size())
@@ -158,8 +159,7 @@ void BattleField::InitGame() {
     TheButtonBubble = {&Cfg.m_btn_left, &Cfg.m_btn_right, &Cfg.m_btn_piece};
     TheTitleBubble = {&Cfg.m_title_left, &Cfg.m_title_right, &Cfg.m_title_piece};
 
-    delete game_;
-    game_ = nullptr;
+    Session.DeleteGame();
     m_playing_game = ClassicKind().playing;
     m_last_game = -1;
     LoadTileSets();
@@ -167,7 +167,6 @@ void BattleField::InitGame() {
     LoadGameSettings();
 
     OldKind = GameKind;
-    EditorRunning = false;
     if (!plat::FileExists(OptionsFile.FileName())) SavedGamePresent = false;
     NewGameArmed = false;
 
@@ -194,7 +193,7 @@ void BattleField::InitGame() {
     gameOverLabel_->Hide();
     AddWidget(gameOverLabel_);
 
-    game_ = MakeGame(m_playing_game);
+    MakeGame(m_playing_game);
     ShowGame(false);
     ShowGame(true);
     SortClips();
@@ -207,7 +206,7 @@ const SGameKind& BattleField::Playable(int playingGame) {
     return k && k->makeGame ? *k : ClassicKind();
 }
 
-CAGame* BattleField::MakeGame(int playingGame) {
+void BattleField::MakeGame(int playingGame) {
     // A class without a game of its own in this program runs the classic game.
     const SGameKind& k = Playable(playingGame);
     m_playing_game = k.playing;
@@ -217,24 +216,19 @@ CAGame* BattleField::MakeGame(int playingGame) {
         m_last_game = k.playing;
     }
     if (pickGame_) pickGame_->SetPos(0, k.pickButtonY, -10);
-    return k.makeGame(LayoutPath, &Cfg, this, &Options);
+    Session.MakeGame(k, LayoutPath);
 }
 
-CAGame* BattleField::MakeDemo(int playingGame) {
-    const SGameKind* k = FindPlaying(playingGame);
-    return k && k->makeDemo ? k->makeDemo(LayoutPath, &Cfg, this, &Options) : nullptr;
-}
+bool BattleField::Busy() { return !Game() || Game()->IsDealing() || IsGameOver(); }
 
-bool BattleField::Busy() { return !game_ || game_->IsDealing() || IsGameOver(); }
-
-bool BattleField::IsGameOver() { return game_ && game_->IsGameOver(); }
+bool BattleField::IsGameOver() { return Game() && Game()->IsGameOver(); }
 
 void BattleField::ApplyTileSet(int index) {
-    if (game_) game_->SetTileSet(index);
+    if (Game()) Game()->SetTileSet(index);
 }
 
 void BattleField::ShowGame(bool on) {
-    if (game_) game_->Show(on);
+    if (Game()) Game()->Show(on);
 }
 
 void BattleField::ShowKindLabel() {
@@ -242,26 +236,24 @@ void BattleField::ShowKindLabel() {
 }
 
 void BattleField::NewGame() {
-    bool editorBefore = EditorRunning;
+    bool editorBefore = EditorRunning();
     Score = 0;
     if (!NewGameArmed) {
         NewGameArmed = true;
         return;
     }
-    delete game_;
-    game_ = nullptr;
-    game_ = MakeGame(m_playing_game);
-    EditorRunning = Playable(m_playing_game).editor;
-    if (EditorRunning && MenuButton()) MenuButton()->Hide();
+    MakeGame(m_playing_game);
+    const bool editor = EditorRunning();
+    if (editor && MenuButton()) MenuButton()->Hide();
     NewGameArmed = true;
     if (gameOverLabel_) gameOverLabel_->Hide();
     for (CBubleButton* b : {hint_, pickGame_}) {
         if (!b) continue;
-        if (EditorRunning) b->Hide();
+        if (editor) b->Hide();
         else b->Show();
     }
     AGameWnd::NewGame();
-    if (!EditorRunning && !DemoRunning && !editorBefore) {
+    if (!editor && !DemoRunning() && !editorBefore) {
         ShowGame(false);
         ShowGame(true);
     }
@@ -269,17 +261,16 @@ void BattleField::NewGame() {
 
 void BattleField::Tick(int elapsedMs) {
     AGameWnd::Tick(elapsedMs);
-    if (game_) {
+    if (CAGame* game = Game()) {
         int cx = 0, cy = 0;
         owner_->GetCursorClientPos(&cx, &cy);
-        game_->SetPointer(cx, cy);
-        game_->Update(elapsedMs);
-        int state = game_->GetState();
+        game->SetPointer(cx, cy);
+        game->Update(elapsedMs);
+        int state = game->GetState();
         if (state != StateRunning) {
             int before = m_last_game;
             m_last_game = m_playing_game;
-            delete game_;
-            game_ = nullptr;
+            Session.DeleteGame();
             if (state == StateLeave) {
                 if (MenuButton()) MenuButton()->Show();
                 m_playing_game = NOptions::IsPlayingGame(before) ? before : ClassicKind().playing;
@@ -292,9 +283,10 @@ void BattleField::Tick(int elapsedMs) {
         }
     }
     if (IsGameOver()) {
-        if (DemoRunning) {
-            delete game_;
-            game_ = MakeDemo(m_playing_game);
+        if (DemoRunning()) {
+            // Demonstrations repeat over the same layout; one that cannot
+            // start again gives the player's game back.
+            if (!Session.StartDemo(Playable(m_playing_game), LayoutPath)) AGameWnd::StopDemo(true);
         } else if (gameOverLabel_) {
             gameOverLabel_->Show();
         }
@@ -312,29 +304,29 @@ void BattleField::Tick(int elapsedMs) {
 
 int BattleField::OnKeyDown(int key, int modifiers) {
     // A key during a demonstration only stops it (the base's handling).
-    if (game_ && !DemoRunning && !Busy()) game_->OnKeyDown(key, modifiers);
+    if (Game() && !DemoRunning() && !Busy()) Game()->OnKeyDown(key, modifiers);
     return AGameWnd::OnKeyDown(key, modifiers);
 }
 
 OClip* BattleField::OnLButtonUp(int x, int y) {
     // The release that ends a drag of the window is no click on the board.
-    if (game_ && !IsDragging()) {
-        if (!Busy() && game_->OnLeftClick(x, y)) return nullptr;
+    if (Game() && !IsDragging()) {
+        if (!Busy() && Game()->OnLeftClick(x, y)) return nullptr;
         if (IsGameOver() && y >= LayerLine()) ShowGameOver();
     }
     return AGameWnd::OnLButtonUp(x, y);
 }
 
 bool BattleField::OnRButtonUp(int x, int y) {
-    if (game_ && !Busy() && game_->OnRightClick(x, y)) return true;
+    if (Game() && !Busy() && Game()->OnRightClick(x, y)) return true;
     return OEngine::OnRButtonUp(x, y);
 }
 
 void BattleField::OnCommand(CLabel* widget) {
-    if (game_ && !Busy()) game_->OnCommand(widget);
-    bool dealing = game_ && game_->IsDealing();
+    if (Game() && !Busy()) Game()->OnCommand(widget);
+    bool dealing = Game() && Game()->IsDealing();
     if (widget == hint_ && hint_) {
-        if (game_ && !dealing) game_->Hint();
+        if (Game() && !dealing) Game()->Hint();
     } else if (widget == pickGame_ && pickGame_) {
         if (!dealing) ScreenHost().Open(EScreen::PickGame);
     }
@@ -355,39 +347,30 @@ void BattleField::ShowGameOver() {
 // ------------------------------------------------------- demonstrations ----
 
 void BattleField::StartDemo(bool push) {
-    if (EditorRunning || DemoRunning) return;
-    CAGame* demo = MakeDemo(m_playing_game);
-    if (!demo) return;  // this class has no demonstration
+    if (EditorRunning() || DemoRunning()) return;
+    const SGameKind& kind = Playable(m_playing_game);
+    if (!kind.makeDemo) return;  // this class has no demonstration
+    // Push first (the labels, the player's settings and game), then delete
+    // the game and make the demonstration over the running game's layout.
     AGameWnd::StartDemo(push);
     if (!CurrentLayoutPath.empty()) LayoutPath = CurrentLayoutPath;
-    delete game_;
-    game_ = demo;
-    DemoRunning = true;
+    if (!Session.StartDemo(kind, LayoutPath)) AGameWnd::StopDemo(push);
 }
 
 void BattleField::StopDemo(bool restore) {
-    if (EditorRunning || !DemoRunning) return;
-    delete game_;
-    game_ = MakeGame(m_playing_game);
-    DemoRunning = false;
+    if (EditorRunning() || !DemoRunning()) return;
+    MakeGame(m_playing_game);
     AGameWnd::StopDemo(restore);
 }
 
 void BattleField::PushSettings() {
     AGameWnd::PushSettings();
-    snapshotWriter_.Clear();
-    if (game_) {
-        game_->WriteSection(snapshotWriter_);
-        game_->SaveToStore(SettingsStore);
-    }
+    Session.PushGame();
 }
 
 void BattleField::PopSettings() {
     AGameWnd::PopSettings();
-    snapshotReader_.Assign(snapshotWriter_);
-    if (game_) game_->ReadSection(snapshotReader_);
-    snapshotReader_.Reset();
-    SettingsStore.Clear();
+    Session.PopGame();
 }
 
 // ------------------------------------------------------------- options ----
@@ -397,13 +380,7 @@ void BattleField::SaveOptions() {
     SaveGameSettings();
     Options.SetInt("stars", TheStarsEffect ? 1 : 0);
     Options.SetInt("oldgame", OldKind);
-    if (game_) game_->SaveToStore(Options);
-    if (EditorRunning) {
-        Options.SetInt("Undo", 1);
-        Options.SetString("UndoBuffer", SettingsStore.Save());
-    } else {
-        Options.SetInt("Undo", 0);
-    }
+    Session.SaveGame(Options);
     AGameWnd::SaveOptions();
 }
 
@@ -420,14 +397,8 @@ void BattleField::LoadOptions(bool atStartup) {
         NewGameArmed = true;
         SavedGamePresent = true;
     }
-    if (SavedGamePresent && game_) {
-        if (Options.GetInt("Undo", 0) < 1) {
-            game_->LoadFromStore(Options);
-        } else {
-            OPropertyFile undo;
-            undo.Parse(Options.GetStdString("UndoBuffer", ""));
-            game_->LoadFromStore(undo);
-        }
+    if (SavedGamePresent && Game()) {
+        Session.RestoreSaved(Options);
         ShowGame(false);
         ShowGame(true);
     }

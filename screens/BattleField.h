@@ -11,7 +11,6 @@
 
 #include "game/CAGame.h"
 #include "game/CMahJongCfg.h"
-#include "game/CTokenStream.h"
 #include "screens/AGameWnd.h"
 
 class CBubleButton;
@@ -76,10 +75,10 @@ public:
     CMahJongCfg Cfg;
     bool NewGameArmed = false;
     bool SavedGamePresent = false;
-    bool EditorRunning = false;
     bool OpenMenuRequest = true;
+    bool EditorRunning() const { return Session.EditorRunning(); }
 
-    CAGame* Game() const { return game_; }
+    CAGame* Game() const { return Session.Game(); }
     CBubleButton* HintButton() const { return hint_; }
     CBubleButton* PickGameButton() const { return pickGame_; }
     CLabel* GameOverLabel() const { return gameOverLabel_; }
@@ -88,18 +87,13 @@ private:
     // The row whose game runs for the class: its own, or the classic one
     // for a class without a game of its own in this program.
     static const SGameKind& Playable(int playingGame);
-    // The game of the class (its row's factory): sets GameKind, the old kind
-    // and the last game, and places "Spiel wählen".
-    CAGame* MakeGame(int playingGame);
-    // The demonstration of the class, or null when the class has none.
-    CAGame* MakeDemo(int playingGame);
+    // Replaces the game by the game of the class (its row's factory): sets
+    // GameKind, the old kind and the last game, and places "Spiel wählen".
+    void MakeGame(int playingGame);
     bool Busy();
     double LayerLine() const { return Cfg.layer_pos_y; }
     void FreeTileSets();
 
-    CAGame* game_ = nullptr;
-    CTokenReader snapshotReader_;
-    CTokenWriter snapshotWriter_;
     CBubleButton* hint_ = nullptr;
     CBubleButton* pickGame_ = nullptr;
     CLabel* gameOverLabel_ = nullptr;

@@ -232,7 +232,7 @@ void OMainWindow::DeleteScreens() {
 void OMainWindow::OnDestroy() {
     // A start-up that was given up saves nothing.
     if (startedUp_ && TheGameScreen) {
-        if (TheGameScreen->DemoRunning) TheGameScreen->StopDemo(true);
+        if (TheGameScreen->DemoRunning()) TheGameScreen->StopDemo(true);
         TheGameScreen->SaveOptions();
     }
     TheMusic.Stop();
@@ -321,7 +321,7 @@ void ResetProgramState() {
     TheQuitRequested = false;
     TheActiveScreen = TheButtonDownScreen = nullptr;
     TheNewGameNeeded = false;
-    ThePendingGameKind = 0;
+    ThePendingGameKind = NMahJong::KindClassic;
     TheOptionsFileBad = TheCustomLayoutInUse = false;
     TheMusicOn = TheBubblesSoundOn = TheStarsEffect = TheEffectsOn = TheHintsOn = true;
     TheSound.SetEnabled(true);

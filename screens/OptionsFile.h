@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/GameKinds.h"
 #include "screens/OptionValues.h"
 
 class OPropertyFile;
@@ -25,7 +26,7 @@ struct SPlayerOptions {
     int level = 0;
     int gameSpeed = NOptions::DefaultGameSpeed;
     int score = 0;
-    int gameKind = 0;  // EGameKind; the editor is written as the kind before it
+    int gameKind = NMahJong::KindClassic;  // the editor is written as the kind before it
     std::string playerName;
     bool newGameNeeded = false;
     bool windowMode = false;  // true: full screen

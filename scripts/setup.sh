@@ -15,7 +15,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth x11-utils xdotool
-  wamerican
+  wamerican wamerican-small wamerican-large
 )
 
 fail() { echo "setup: $*" >&2; exit 1; }

@@ -124,3 +124,27 @@ TEST(TokenEscape, NamesWithBlanksSurviveAsOneToken) {
     EXPECT_EQ(UnescapeToken("%zz%4"), "%zz%4");
     EXPECT_EQ(UnescapeToken("%41%62"), "Ab");
 }
+
+TEST(TokenReader, CountsAreBoundedByTheTokensLeft) {
+    struct Case {
+        const char* text;
+        int max, perItem;
+        bool ok;
+    } cases[] = {
+        {"2 a b c d ", 10, 2, true},   // four tokens hold two items of two
+        {"3 a b c d ", 10, 2, false},  // not six
+        {"0 ", 10, 5, true},
+        {"11 ", 10, 0, false},         // above the limit
+        {"-1 a ", 10, 1, false},
+        {"2147483647 a ", 2147483647, 1, false},
+        {"1x a b ", 10, 1, false},
+    };
+    for (const Case& c : cases) {
+        CTokenReader r = ReaderOf(c.text);
+        int n = -7;
+        EXPECT_EQ(ReadCountToken(r, n, c.max, c.perItem), c.ok) << c.text;
+        if (!c.ok) {
+            EXPECT_EQ(n, -7) << c.text;
+        }
+    }
+}

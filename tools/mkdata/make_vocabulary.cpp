@@ -1,0 +1,25 @@
+// The word game's vocabulary data/wj/eng.voc from Debian's English word lists.
+#include <cstdio>
+
+#include "tools/lib/VocabularySource.h"
+#include "tools/mkdata/Maker.h"
+
+namespace {
+
+bool MakeVocabulary(const mkdata::Context& ctx) {
+    std::vector<std::string> lists;
+    std::string error;
+    if (!vocabulary::ReadTiers(vocabulary::kDictFolder, lists, error)) {
+        std::fprintf(stderr, "vocabulary: %s\n", error.c_str());
+        return false;
+    }
+    if (!ctx.Write("data/wj/eng.voc", vocabulary::Compose(lists))) {
+        std::fprintf(stderr, "vocabulary: cannot write data/wj/eng.voc\n");
+        return false;
+    }
+    return true;
+}
+
+mkdata::MakerRegistration reg("vocabulary", 10, MakeVocabulary);
+
+}  // namespace
