@@ -103,7 +103,7 @@ void AMenuWnd::NewGameCommand() {
 void AMenuWnd::EditorCommand() {
     NMahJong::BattleField* game = TheGameScreen;
     if (!game) return;
-    if (game->DemoRunning) game->StopDemo(true);
+    if (game->DemoRunning()) game->StopDemo(true);
     game->m_playing_game = NMahJong::PlayingEditor;
     game->GameKind = NMahJong::KindEditor;
     game->PushSettings();

@@ -49,7 +49,7 @@ struct EditorSession : session::SessionTest {
         Frames(2);
         ASSERT_EQ(TheActiveScreen, TheGameScreen);
         ASSERT_NE(Editor(), nullptr);
-        EXPECT_TRUE(TheGameScreen->EditorRunning);
+        EXPECT_TRUE(TheGameScreen->EditorRunning());
     }
     void ChooseLayer(int l) {
         const OClipCheckBox* b = Editor()->LayerButtons()[l];
@@ -114,7 +114,7 @@ TEST_F(EditorSession, EditorFromTheMenuAndBackToThePlayersGame) {
     ClickWidget(Editor()->BackButton());
     Frames(2);
     ASSERT_EQ(Editor(), nullptr);
-    EXPECT_FALSE(TheGameScreen->EditorRunning);
+    EXPECT_FALSE(TheGameScreen->EditorRunning());
     EXPECT_EQ(TheGameScreen->m_playing_game, NMahJong::PlayingClassic);
     EXPECT_EQ(TheGameScreen->GameKind, NMahJong::KindClassic);
     EXPECT_EQ(TheGameScreen->Score, score);
