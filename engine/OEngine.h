@@ -103,6 +103,9 @@ public:
     bool HasControl(const OClip* control) const;
     OBitmap* BackBuffer() const { return back_; }
     OEngine* Previous() const { return previous_; }
+    // The current-screen slot this screen was activated on; null while it is
+    // not on a stack. A screen opened over this one goes on the same slot.
+    OEngine** ActiveSlot() const { return activeSlot_; }
     int X() const { return x_; }
     int Y() const { return y_; }
     int Width() const { return w_; }

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL_ttf.h>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fnmatch.h>
 #include <png.h>
 #include <spawn.h>
@@ -250,6 +251,25 @@ std::string CurrentDirectory() {
         buf.resize(buf.size() * 2);
     }
     return buf.data();
+}
+
+bool RenameByLink(const std::string& from, const std::string& to) {
+    if (link(from.c_str(), to.c_str()) != 0) return false;
+    if (unlink(from.c_str()) != 0) {
+        int saved = errno;
+        unlink(to.c_str());  // the old name still holds the file
+        errno = saved;
+        return false;
+    }
+    return true;
+}
+
+bool RenameNoReplace(const std::string& from, const std::string& to) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    // Only a file system (or kernel) without the flag gets the fallback; an
+    // existing target, a missing source or a read-only folder stay failures.
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
+    return RenameByLink(from, to);
 }
 
 bool ChangeDirectory(const std::string& dir) { return !dir.empty() && chdir(dir.c_str()) == 0; }

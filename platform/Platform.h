@@ -166,6 +166,13 @@ std::vector<std::string> ListDir(const std::string& dir, const std::string& patt
                                  bool wantDirs = false);
 bool FileExists(const std::string& path);
 std::string CurrentDirectory();
+// Moves a file to a new name in one step, never over an existing entry: false
+// (and nothing changed) when `to` exists or the move fails. Uses the kernel's
+// no-replace rename; where the file system lacks it, a hard link to the new
+// name (which refuses an existing one) and the removal of the old name.
+bool RenameNoReplace(const std::string& from, const std::string& to);
+// The fallback alone: link, then unlink.
+bool RenameByLink(const std::string& from, const std::string& to);
 bool ChangeDirectory(const std::string& dir);
 // The folder that holds the running program's executable (symbolic links
 // resolved); empty when the system does not tell.

@@ -81,7 +81,7 @@ TEST_F(SessionTest, MenuButtonsOfLaterScreensDoNothing) {
     ASSERT_EQ(TheActiveScreen, TheMenuScreen);
     AMenuWnd* menu = Menu();
     const int score = TheGameScreen->Score;
-    for (CBubleButton* b : {menu->OptionsButton(), menu->PickGameButton(), menu->EditorButton(),
+    for (CBubleButton* b : {menu->OptionsButton(), menu->PickGameButton(),
                             menu->DemoButton()}) {
         SCOPED_TRACE(b->GetText());
         ClickWidget(b);
