@@ -116,8 +116,9 @@ bool Backing(const CLabel* back, const CLabel* front) {
 
 class ScreenLayoutTest : public session::SessionTest {
 protected:
-    // Saves the window's picture and checks the active screen's widgets.
-    void Check(const std::string& name) {
+    // Saves the window's picture and checks the active screen's widgets;
+    // `lined`: the picture behind them carries gold frame or band lines.
+    void Check(const std::string& name, bool lined = true) {
         SCOPED_TRACE(name);
         OEngine* screen = TheActiveScreen;
         ASSERT_NE(screen, nullptr);
@@ -159,7 +160,7 @@ protected:
         for (OClip* s : hidden) s->visible = true;
         screen->FullRedraw(0);
         const PixelSet lines = Lines(below, w, h);
-        ASSERT_FALSE(lines.Empty()) << "the picture has lines";
+        if (lined) ASSERT_FALSE(lines.Empty()) << "the picture has lines";
         for (size_t i = 0; i < shown.size(); ++i)
             EXPECT_EQ(Common(lines, covered[i]), 0) << Name(shown[i]) << " lies on a line of the picture";
     }
@@ -184,7 +185,8 @@ TEST_F(ScreenLayoutTest, NoWidgetCoversAnotherOrALineOfThePicture) {
         TheNewGameNeeded = true;
         Frames(1);
         ASSERT_TRUE(DealDone());
-        Check("game_" + std::to_string(game));
+        // The editor's background has no gold band line.
+        Check("game_" + std::to_string(game), game != PlayingEditor);
     }
     TheMainWindow.ShowRestart();
     Check("restart_question");
