@@ -94,10 +94,12 @@ void CScoreTable::EraseGroup(std::string_view group) {
 }
 
 void CScoreTable::Write(std::string& out) const {
-    std::map<std::string, int> seen;
+    // Keyed on the pair itself: joined texts would let "Max" in "100" and
+    // "Max10" in "0" share one count.
+    std::map<std::pair<std::string_view, std::string_view>, int> seen;
     for (auto it = records_.rbegin(); it != records_.rend(); ++it) {
         const CScoreRecord& r = it->second;
-        if (++seen[r.name + r.group] > MaxPerName) continue;
+        if (++seen[{r.name, r.group}] > MaxPerName) continue;
         char score[16];
         std::snprintf(score, sizeof score, "%d", it->first);
         out += r.date;

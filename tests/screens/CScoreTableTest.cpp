@@ -100,6 +100,27 @@ TEST(ScoreTable, WriteKeepsTheTenBestOfEachNameAndGroup) {
     EXPECT_EQ(p.Size(), 10u);
 }
 
+TEST(ScoreTable, NamesAndGroupsThatRunTogetherCountApart) {
+    // "Max" in group "100" and "Max10" in group "0" both read "Max100" when
+    // joined; each keeps its own ten.
+    CScoreTable t;
+    for (int i = 1; i <= 10; ++i) {
+        t.AddRecord("d\tMax\t100\t" + std::to_string(1000 + i));
+        t.AddRecord("d\tMax10\t0\t" + std::to_string(i));
+    }
+    std::string text;
+    t.Write(text);
+    CScoreTable back;
+    back.Parse(text);
+    int max = 0, max10 = 0;
+    for (const auto& [score, r] : back.GetRecords()) {
+        max += r.name == "Max" && r.group == "100";
+        max10 += r.name == "Max10" && r.group == "0";
+    }
+    EXPECT_EQ(max, 10);
+    EXPECT_EQ(max10, 10);
+}
+
 TEST(ScoreTable, EraseGroupMatchesTheWholeText) {
     CScoreTable t;
     t.Parse("d\ta\t1\t5\nd\tb\t101\t6\nd\tc\t1\t7\nd\td\t10\t8\n");
