@@ -7,11 +7,14 @@
 #include <vector>
 
 // Appends the file's bytes to `data`. False when the file cannot be opened or
-// read (a folder, say) or holds more than `limit` bytes.
+// read or holds more than `limit` bytes, and at once for anything that is not
+// a regular file (a folder, a named pipe, a device).
 bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& data, size_t limit);
 bool ReadWholeFile(const std::string& path, std::string& data, size_t limit);
 
-// Writes the bytes to a new temporary file beside `path`, checks every write
-// and renames it over `path`. On failure the old file is left as it was, the
-// temporary file is removed and the result is false.
+// Writes the bytes to a new temporary file beside `path`, checks every write,
+// flushes it to the disk and renames it over `path`. On failure the old file
+// is left as it was, the temporary file is removed and the result is false.
 bool WriteFileReplacing(const std::string& path, const void* data, size_t size);
+// Removes the temporary files that interrupted replacing writes left in dir.
+int RemoveStaleReplacements(const std::string& dir);

@@ -5,7 +5,6 @@
 #include <condition_variable>
 #include <ctime>
 #include <deque>
-#include <fstream>
 #include <functional>
 #include <mutex>
 #include <set>
@@ -77,7 +76,8 @@ struct OMusic::State {
         if (it == tracks.end()) return;
         auto* b = Backend();
         if (!b) return;
-        if (!b->MusicOpen(it->second)) {
+        // The file may have been swapped for a pipe since it was added.
+        if (!plat::CanReadFile(it->second) || !b->MusicOpen(it->second)) {
             unplayable.insert(id);
             openFailed = true;
             return;
@@ -255,11 +255,9 @@ void OMusic::Send(int kind, int arg, std::string path) {
 }
 
 bool OMusic::AddTrack(int id, const char* path) {
-    if (!path) return false;
-    {
-        std::ifstream f(path, std::ios::binary);
-        if (!f) return false;
-    }
+    // Only a regular file: opening a named pipe under a track's name would
+    // wait for a writer for ever.
+    if (!path || !plat::CanReadFile(path)) return false;
     Send(CmdAdd, id, path);
     return true;
 }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 
+#include "engine/OFile.h"
 #include "game/CMahJongCfg.h"
 #include "platform/Platform.h"
 
@@ -84,14 +84,9 @@ int SLayout::TileCount() const {
 }
 
 ELayoutRead SLayout::Read(const std::string& path, const SLayoutLimits& limits) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) return ELayoutRead::CannotOpen;
+    if (!plat::CanReadFile(path)) return ELayoutRead::CannotOpen;
     std::string text;
-    char buf[65536];
-    while (f.read(buf, sizeof buf) || f.gcount() > 0) {
-        text.append(buf, static_cast<std::size_t>(f.gcount()));
-        if (text.size() > kMaxFileSize) return ELayoutRead::TooLarge;
-    }
+    if (!ReadWholeFile(path, text, kMaxFileSize)) return ELayoutRead::TooLarge;
     return Parse(text, limits);
 }
 
@@ -174,22 +169,7 @@ int SLayout::Write(const std::string& path, const std::function<bool(int)>& test
     if (tiles != kMaxTiles) return 1;
     if (testDeal && !testDeal(tiles)) return 2;
     std::string text = Compose();
-    std::string tmp = path + ".tmp";
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        if (!f) return 3;
-        f.write(text.data(), static_cast<std::streamsize>(text.size()));
-        f.close();
-        if (!f) {
-            std::remove(tmp.c_str());
-            return 3;
-        }
-    }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::remove(tmp.c_str());
-        return 3;
-    }
-    return 0;
+    return WriteFileReplacing(path, text.data(), text.size()) ? 0 : 3;
 }
 
 bool IsLayoutName(const std::string& name) {
