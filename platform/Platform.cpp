@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL_ttf.h>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fnmatch.h>
 #include <png.h>
 #include <spawn.h>
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <thread>
 #include <tuple>
 
 #include "platform/headless/HeadlessBackend.h"
@@ -247,11 +249,23 @@ bool SpawnOpener(const std::string& address) {
     if (address.empty()) return false;
     std::string prog = "xdg-open";
     std::vector<char*> argv = {prog.data(), const_cast<char*>(address.c_str()), nullptr};
+    // The opener gets no descriptor of ours (the window's connection, open
+    // files) and reads nothing from our input.
+    posix_spawn_file_actions_t actions;
+    if (posix_spawn_file_actions_init(&actions) != 0) return false;
+    bool ready = posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0) == 0 &&
+                 posix_spawn_file_actions_addclosefrom_np(&actions, 3) == 0;
     pid_t pid = 0;
-    if (posix_spawnp(&pid, prog.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
-    // The opener forks its handler and returns quickly; reap it so no zombie stays.
-    int status = 0;
-    waitpid(pid, &status, WNOHANG);
+    bool started = ready && posix_spawnp(&pid, prog.c_str(), &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    if (!started) return false;
+    // The opener may take its time (it can wait for the browser); a thread of
+    // its own reaps it, so that no dead child stays behind.
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
     return true;
 }
 

@@ -4,12 +4,14 @@
 // interrupted write are cleared away.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -125,6 +127,65 @@ TEST(Files, StaleTemporaryFilesOfOurPatternAreRemoved) {
     // What ReplaceFile leaves behind when killed has that pattern.
     EXPECT_TRUE(plat::IsReplacementTempName("mahjong.dat.deadbeef.tmp"));
     EXPECT_EQ(plat::RemoveStaleTempFiles(dir.Path("missing")), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The children of this process that have ended but were not reaped.
+int DeadChildren() {
+    int dead = 0;
+    for (const auto& e : fs::directory_iterator("/proc")) {
+        std::string name = e.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::string stat = TempDir::ReadAll(e.path().string() + "/stat");
+        size_t close = stat.rfind(')');
+        if (close == std::string::npos || close + 4 > stat.size()) continue;
+        char state = stat[close + 2];
+        long ppid = std::strtol(stat.c_str() + close + 4, nullptr, 10);
+        dead += ppid == getpid() && state == 'Z';
+    }
+    return dead;
+}
+
+TEST(Opener, IsReapedAndInheritsNoDescriptor) {
+    TempDir dir;
+    // A stand-in opener that notes its argument and its open descriptors.
+    std::string script = dir.Write("bin/xdg-open", "#!/bin/sh\n"
+                                                   "printf '%s' \"$1\" > \"$OPENER_OUT.arg\"\n"
+                                                   "ls /proc/self/fd > \"$OPENER_OUT.tmp\"\n"
+                                                   "mv \"$OPENER_OUT.tmp\" \"$OPENER_OUT\"\n");
+    ASSERT_EQ(chmod(script.c_str(), 0755), 0);
+    std::string out = dir.Path("fds");
+    std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (dir.Path("bin") + ":" + oldPath).c_str(), 1);
+    setenv("OPENER_OUT", out.c_str(), 1);
+    int leaked = ::open(dir.Path("bin").c_str(), O_RDONLY);  // no close-on-exec
+    ASSERT_GE(leaked, 3);
+
+    const std::string address = "https://example.org/score?a=1&b=$(touch x);y";
+    bool started = plat::SpawnOpener(address);
+    ::close(leaked);
+    for (int i = 0; i < 500 && !fs::exists(out); ++i) usleep(10000);
+    int dead = 1;
+    for (int i = 0; i < 500 && (dead = DeadChildren()) > 0; ++i) usleep(10000);
+    setenv("PATH", oldPath.c_str(), 1);
+    unsetenv("OPENER_OUT");
+
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(fs::exists(out));
+    EXPECT_EQ(TempDir::ReadAll(out + ".arg"), address) << "one argument, no shell";
+    std::vector<std::string> fds;
+    std::string listing = TempDir::ReadAll(out), line;
+    for (char c : listing + "\n") {
+        if (c != '\n') { line += c; continue; }
+        if (!line.empty()) fds.push_back(line);
+        line.clear();
+    }
+    // 0, 1, 2 and the descriptor ls opens for its own listing.
+    for (const std::string& fd : fds) EXPECT_TRUE(fd == "0" || fd == "1" || fd == "2" || fd == "3") << "descriptor " << fd;
+    EXPECT_EQ(dead, 0) << "the opener was left a dead child";
 }
 
 }  // namespace
