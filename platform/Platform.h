@@ -174,6 +174,13 @@ int RemoveStaleTempFiles(const std::string& dir);
 // ending the process with SIGXFSZ.
 void IgnoreFileSizeSignal();
 
+// Signals. After InstallTerminationSignals, a hang-up, terminate or interrupt
+// signal no longer ends the process: TakeTerminationRequest answers true
+// (once per signal) and the program closes its window in order. A file-size
+// signal is ignored (the write fails instead).
+void InstallTerminationSignals();
+bool TakeTerminationRequest();
+
 // Starts the desktop's opener with the address as its one argument (no shell).
 bool SpawnOpener(const std::string& address);
 

@@ -320,6 +320,7 @@ void ResetProgramState() {
 }
 
 int RunProgram(int showState) {
+    plat::InstallTerminationSignals();
     ResetProgramState();
     StartSharedServices();
     OMainWindow& w = TheMainWindow;
