@@ -211,6 +211,10 @@ std::string Utf8To1252(const std::string& utf8) {
 
 // --------------------------------------------------------------- files ----
 
+bool MatchesPattern(const std::string& pattern, const std::string& name) {
+    return fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD) == 0;
+}
+
 std::vector<std::string> ListDir(const std::string& dir, const std::string& pattern, bool wantDirs) {
     std::vector<std::string> names;
     DIR* d = opendir(dir.empty() ? "." : dir.c_str());
@@ -218,7 +222,7 @@ std::vector<std::string> ListDir(const std::string& dir, const std::string& patt
     while (dirent* e = readdir(d)) {
         std::string name = e->d_name;
         if (name == "." || name == "..") continue;
-        if (fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD) != 0) continue;
+        if (!MatchesPattern(pattern, name)) continue;
         struct stat st {};
         std::string full = (dir.empty() ? std::string(".") : dir) + "/" + name;
         if (stat(full.c_str(), &st) != 0) continue;

@@ -148,6 +148,8 @@ std::string W1252ToUtf8(const std::string& text);
 // by name. Folders are listed only when wantDirs is set.
 std::vector<std::string> ListDir(const std::string& dir, const std::string& pattern,
                                  bool wantDirs = false);
+// Whether a name matches a shell pattern ("*.mj"), without regard to case.
+bool MatchesPattern(const std::string& pattern, const std::string& name);
 // True for a regular file (never a folder, pipe or device).
 bool FileExists(const std::string& path);
 std::string CurrentDirectory();
