@@ -4,6 +4,8 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 jobs="$(nproc)"
 step() { echo "== $*"; }
+# Fresh build trees (a CI checkout, the fuzz tree) get Ninja; configured ones keep theirs.
+if [ -z "${CMAKE_GENERATOR:-}" ] && command -v ninja >/dev/null; then export CMAKE_GENERATOR=Ninja; fi
 fail() { echo "test.sh: $*" >&2; exit 1; }
 
 step "setup"

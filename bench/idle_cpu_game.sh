@@ -15,7 +15,7 @@ limit="${3:-2}"
 if [ -z "${DISPLAY:-}" ] || [ -z "${IDLE_CPU_INNER:-}" ]; then
   IDLE_CPU_INNER=1 exec "$here/tests/e2e/run_under_xvfb.sh" "$0" "$build" "$seconds" "$limit"
 fi
-data="$build/game"
+data="$build/gamedir"
 work="$(mktemp -d)"
 trap 'kill "${pid:-0}" 2>/dev/null || true; rm -rf "$work"' EXIT
 for part in clp wav music data; do cp -rs "$data/$part" "$work/"; done

@@ -1,9 +1,11 @@
 // The base of every game object: the game screen owns one at a time and drives
-// it only through these virtual operations. Also the numberings that the game
-// and the screens share.
+// it only through these virtual operations. Also the game states and faces;
+// the kind numberings are those of the kind table (GameKinds.h).
 #pragma once
 
 #include <string>
+
+#include "game/GameKinds.h"
 
 class CLabel;
 class CMahJongCfg;
@@ -13,32 +15,6 @@ class OEngine;
 class OPropertyFile;
 
 namespace NMahJong {
-
-// The game class that the game screen runs.
-enum EPlayingGame : int {
-    PlayingClassic = 1,
-    PlayingShuffle = 2,
-    PlayingWord = 3,
-    PlayingMath = 4,
-    PlayingEditor = 5,
-};
-
-// The game kind of the options, the kind labels and the high-score groups.
-enum EGameKind : int {
-    KindClassic = 0,
-    KindShuffle = 1,
-    KindWord = 2,
-    KindEditor = 3,
-    KindMath = 4,
-};
-
-// The tile class a dealer makes.
-enum ETileKind : int {
-    TileClassic = 1,
-    TileWord = 2,
-    TileMath = 3,
-    TileShuffle = 4,
-};
 
 // What GetState answers: -1 running; 0 leave this game; 1, 2 or 5 switch to
 // that EPlayingGame. Any value but -1 makes the screen delete the game.
@@ -82,6 +58,12 @@ public:
     virtual bool IsDealing() { return false; }
 
     int* Score() const { return m_score; }
+    // Where the pointer is, in window client coordinates; the game screen
+    // tells the game before each update, so that no board asks for it.
+    void SetPointer(int x, int y) {
+        m_pointerX = x;
+        m_pointerY = y;
+    }
 
 protected:
     CMahJongCfg* m_cfg;
@@ -89,6 +71,7 @@ protected:
     int m_state = StateRunning;
     int* m_score;
     OPropertyFile* m_store;
+    int m_pointerX = -1, m_pointerY = -1;
 };
 
 }  // namespace NMahJong

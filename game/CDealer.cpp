@@ -11,6 +11,7 @@
 #include "game/CExprParser.h"
 #include "game/CFieldLayer.h"
 #include "game/CMahJongCfg.h"
+#include "game/GameKinds.h"
 
 namespace NMahJong {
 
@@ -57,40 +58,37 @@ void CDealer::FillBag() {
 }
 
 int CDealer::NextFace() {
-    switch (m_tileKind) {
-    case TileClassic:
-    case TileShuffle: {
-        if (m_bag.empty()) return 0;
-        auto at = m_bag.begin() + Random(static_cast<int>(m_bag.size()));
-        int face = *at;
-        m_bag.erase(at);
-        auto twin = std::find(m_bag.begin(), m_bag.end(), face);
-        if (twin != m_bag.end()) m_bag.erase(twin);
-        return face;
-    }
-    case TileWord: {
-        int r = Random(1000);
-        for (const LetterRange& l : kLetters)
-            if (r <= l.last) return l.face;
-        return 25;
-    }
-    case TileMath: {
-        if (!m_cfg || m_cfg->m_math_skins.empty() || !m_cfg->m_math_skins[0]) return 0;
-        return Random(m_cfg->m_math_skins[0]->GetFrameCount() - 1);
-    }
-    default:
-        return 0;
-    }
+    const STileKind* kind = FindTileKind(m_tileKind);
+    return kind ? kind->nextFace(*this) : 0;
+}
+
+int CDealer::DrawFromBag() {
+    if (m_bag.empty()) return 0;
+    auto at = m_bag.begin() + Random(static_cast<int>(m_bag.size()));
+    int face = *at;
+    m_bag.erase(at);
+    auto twin = std::find(m_bag.begin(), m_bag.end(), face);
+    if (twin != m_bag.end()) m_bag.erase(twin);
+    return face;
+}
+
+int CDealer::DrawLetter() {
+    int r = Random(1000);
+    for (const LetterRange& l : kLetters)
+        if (r <= l.last) return l.face;
+    return 25;
+}
+
+int CDealer::DrawSymbol() {
+    if (!m_cfg || m_cfg->m_math_skins.empty() || !m_cfg->m_math_skins[0]) return 0;
+    return Random(m_cfg->m_math_skins[0]->GetFrameCount() - 1);
 }
 
 CDie* CDealer::CreateDie(int face, int x, int y, CFieldLayer* layer, OEngine* scene,
                          OClip* hoverMarker) {
-    switch (m_tileKind) {
-    case TileClassic:
-        return new CGameDie(face, x, y, layer, scene, hoverMarker);
-    default:
-        return nullptr;
-    }
+    if (m_dieMaker) return m_dieMaker(face, x, y, layer);
+    const STileKind* kind = FindTileKind(m_tileKind);
+    return kind && kind->make ? kind->make(face, x, y, layer, scene, hoverMarker) : nullptr;
 }
 
 std::vector<SCellPos> CDealer::ScanSlots() const {
@@ -196,16 +194,20 @@ bool CDealer::TakeRandom(std::vector<SCellPos>& list, SCellPos& out) {
     return true;
 }
 
+void CDealer::SwapPlaces(Board& board) {
+    // A swap needs two different tiles.
+    const int n = static_cast<int>(board.size());
+    if (n < 2) return;
+    for (int i = 0; i < n; ++i) {
+        int a = Random(n), b = a;
+        while (b == a) b = Random(n);
+        board[a]->SwapPlaceWith(*board[b]);
+    }
+}
+
 bool CDealer::DealOrReshuffle(Board& board) {
     if (!board.empty()) {
-        // A swap needs two different tiles.
-        const int n = static_cast<int>(board.size());
-        if (n < 2) return true;
-        for (int i = 0; i < n; ++i) {
-            int a = Random(n), b = a;
-            while (b == a) b = Random(n);
-            board[a]->SwapPlaceWith(*board[b]);
-        }
+        SwapPlaces(board);
         return true;
     }
     if (!m_layers) return true;

@@ -7,6 +7,7 @@
 // attempt under way; every deal turns '2' back into '1' at its end.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,11 +40,19 @@ public:
 
     // Faces 0 to 33 four times, then 34 to 41 once: 144 entries.
     void FillBag();
-    // Classic kinds: a random face, taken from the bag with one equal entry
-    // (0 when the bag is empty); letters: by frequency; arithmetic: a random
-    // symbol of the first arithmetic tile set.
+    // A face by the tile kind's rule (0 for an unknown kind).
     int NextFace();
-    // A new tile of the dealer's kind; null for a kind without tiles.
+    // The rules: a random face, taken from the bag with one equal entry (0
+    // when the bag is empty); a letter by frequency; a random symbol of the
+    // first arithmetic tile set.
+    int DrawFromBag();
+    int DrawLetter();
+    int DrawSymbol();
+    // A board deals its own tiles: the dealer asks it for every tile.
+    using DieMaker = std::function<CDie*(int face, int x, int y, CFieldLayer* layer)>;
+    void SetDieMaker(DieMaker maker) { m_dieMaker = std::move(maker); }
+    // A new tile: the board's when it gave its maker, else one of the tile
+    // kind's class; null for a kind without tiles.
     CDie* CreateDie(int face, int x, int y, CFieldLayer* layer, OEngine* scene, OClip* hoverMarker);
     // Two different random placeable slots. The first x is -1 when there is
     // none, -2 when no second one could be drawn.
@@ -59,6 +68,9 @@ public:
     // Tiles in the vector: exchanges random places as many times as there are
     // tiles. No tiles: a pair on two random slots at a time, no order.
     bool DealOrReshuffle(Board& board);
+    // Exchanges random places as many times as there are tiles; nothing with
+    // fewer than two.
+    static void SwapPlaces(Board& board);
     // Pairs on random slots whose faces spell random equations.
     bool DealArithmetic(int count, Board& board);
 
@@ -86,6 +98,7 @@ private:
     CMahJongCfg* m_cfg;
     OClip* m_hoverMarker;
     int m_tileKind;
+    DieMaker m_dieMaker;
     std::vector<int> m_bag;
     std::string m_symbols;
 };

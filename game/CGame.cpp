@@ -6,6 +6,7 @@
 #include "game/CGameField.h"
 #include "game/CMahJongCfg.h"
 #include "game/CTokenStream.h"
+#include "game/GameKinds.h"
 #include "interface/SoundIds.h"
 #include "game/SFieldSection.h"
 #include "game/SLayout.h"
@@ -21,7 +22,7 @@ constexpr const char* kSaveFile = "save.bin";
 CGame::CGame(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene, OPropertyFile* store)
     : CAGame(cfg, scene, store), m_layoutPath(layoutPath) {
     m_background = new OClip();
-    if (cfg) m_background->Load(cfg->m_game.c_str());
+    if (cfg) m_background->Load((cfg->*ClassicKind().background).c_str());
     m_background->SetPos(0, 0, 500);
     if (m_scene) m_scene->AddClip(m_background);
     m_scoreLabel = MakeLabel(4);
@@ -84,6 +85,7 @@ void CGame::StartLayout(int index) {
 
 void CGame::Update(int elapsedMs) {
     if (!m_board || m_board->IsGameOver()) return;
+    m_board->SetPointer(m_pointerX, m_pointerY);
     m_board->Update(elapsedMs);
 }
 

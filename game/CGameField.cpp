@@ -10,12 +10,12 @@
 #include "engine/OPropertyFile.h"
 #include "engine/OSound.h"
 #include "engine/OUtil.h"
-#include "engine/OWindow.h"
 #include "game/CAGame.h"
 #include "game/CDealer.h"
 #include "game/CDie.h"
 #include "game/CFieldLayer.h"
 #include "game/CMahJongCfg.h"
+#include "game/GameKinds.h"
 #include "interface/SoundIds.h"
 #include "game/SLayout.h"
 #include "interface/SharedResources.h"
@@ -26,17 +26,15 @@ namespace {
 
 constexpr const char* kLayerPicturesPath = "clp/ld.clp";
 
-// The line keys join layer and column without a separator.
-std::string LineKey(int layer, int x) {
-    return "Game_line" + std::to_string(layer) + std::to_string(x);
-}
-
-std::string DieKey(int i) { return "Game_die" + std::to_string(i); }
-
 }  // namespace
 
 CGameField::CGameField(CMahJongCfg* cfg, OEngine* scene, const std::string& layoutPath, int* score)
-    : m_cfg(cfg), m_scene(scene), m_hoverMarker(new OClip(cfg ? &cfg->m_mark_clip : nullptr)),
+    : CGameField(ClassicKind(), cfg, scene, layoutPath, score) {}
+
+CGameField::CGameField(const SGameKind& kind, CMahJongCfg* cfg, OEngine* scene,
+                       const std::string& layoutPath, int* score)
+    : m_kind(&kind), m_cfg(cfg), m_scene(scene),
+      m_hoverMarker(new OClip(cfg ? &cfg->m_mark_clip : nullptr)),
       m_layoutPath(layoutPath), m_score(score ? score : &m_ownScore) {
     m_hoverMarker->visible = false;
     if (m_scene) m_scene->AddClip(m_hoverMarker);
@@ -102,7 +100,7 @@ void CGameField::Prepare(CDie* die) const {
     die->SetLevelStep(m_cfg->m_d_alpha);
 }
 
-CGameField::EDealResult CGameField::ReadAndDeal(const std::string& path, const OClip* pictures) {
+CGameField::EDealResult CGameField::ReadLayout(const std::string& path, const OClip* pictures) {
     Clear();
     if (!m_cfg) return BadFile;
     SLayout layout;
@@ -113,8 +111,23 @@ CGameField::EDealResult CGameField::ReadAndDeal(const std::string& path, const O
     m_author = layout.author;
     m_layoutCount = layout.count;
     BuildLayers(layout.layers, pictures);
-    CDealer dealer(&m_layers, m_cfg, m_scene, m_hoverMarker, TileClassic);
-    bool dealt = dealer.DealClassic(m_layoutCount, m_board);
+    return Dealt;
+}
+
+bool CGameField::DealTiles() {
+    CDealer dealer(&m_layers, m_cfg, m_scene, m_hoverMarker, m_kind->tileKind);
+    dealer.SetDieMaker([this](int face, int x, int y, CFieldLayer* layer) {
+        return CreateDie(face, x, y, layer, m_scene, m_hoverMarker);
+    });
+    return Deal(dealer);
+}
+
+bool CGameField::Deal(CDealer& dealer) { return dealer.DealClassic(m_layoutCount, m_board); }
+
+CGameField::EDealResult CGameField::ReadAndDeal(const std::string& path, const OClip* pictures) {
+    EDealResult read = ReadLayout(path, pictures);
+    if (read != Dealt) return read;
+    bool dealt = DealTiles();
     if (!dealt) Clear();
     if (m_scene) m_scene->SortClips();
     return dealt ? Dealt : NotFilled;
@@ -221,10 +234,8 @@ CDie* CGameField::TileAt(double x, double y) const {
 }
 
 void CGameField::UpdateHover() {
-    if (!m_hoverActive || !m_scene || !m_scene->Owner()) return;
-    int mx = 0, my = 0;
-    m_scene->Owner()->GetCursorClientPos(&mx, &my);
-    CDie* found = TileAt(mx, my);
+    if (!m_hoverActive) return;
+    CDie* found = TileAt(m_pointerX, m_pointerY);
     if (found && found->IsFree()) {
         if (found != m_hovered) {
             if (m_hovered) m_hovered->SetHover(false);
@@ -392,9 +403,11 @@ void CGameField::ForceHint() {
 }
 
 void CGameField::SetTileSet(int index) {
-    if (!m_cfg || index < 0 || index >= static_cast<int>(m_cfg->m_game_skins.size())) return;
-    m_cfg->m_skin = index;
-    const OClip* set = m_cfg->m_game_skins[index];
+    if (!m_cfg || !m_kind->tileSets) return;
+    const std::vector<OClip*>& sets = m_cfg->*m_kind->tileSets->list;
+    if (index < 0 || index >= static_cast<int>(sets.size())) return;
+    m_cfg->*m_kind->tileSets->index = index;
+    const OClip* set = sets[index];
     for (CDie* d : m_board) d->ReplacePicture(NewFramePicture(set, d->GetFace()));
     for (CDie* d : m_removed) {
         d->ReplacePicture(NewFramePicture(set, d->GetFace()));
@@ -413,6 +426,11 @@ void CGameField::EraseDie(CDie* die) {
 int CGameField::LayerIndex(const CFieldLayer* layer) const {
     auto it = std::find(m_layers.begin(), m_layers.end(), layer);
     return it == m_layers.end() ? -1 : static_cast<int>(it - m_layers.begin());
+}
+
+void CGameField::Reshuffle() {
+    if (m_board.size() < 2) return;
+    CDealer::SwapPlaces(m_board);
 }
 
 bool CGameField::Undo() {
@@ -440,8 +458,14 @@ bool CGameField::Undo() {
 
 SSectionLimits CGameField::Limits(const OClip* pictures) const {
     if (!m_cfg) return {};
-    return SSectionLimits::FromCfg(*m_cfg, pictures ? pictures->GetFrameCount() : 0, m_maxFace);
+    return SSectionLimits::FromCfg(*m_cfg, pictures ? pictures->GetFrameCount() : 0, m_kind->largestFace);
 }
+
+std::string CGameField::PlainKey(const char* name) const {
+    return std::string(m_kind->storePrefix ? m_kind->storePrefix : "") + "_" + name;
+}
+
+std::string CGameField::MemberKey(const char* name) const { return "m_" + PlainKey(name); }
 
 SFieldSection CGameField::FieldRecord() {
     SFieldSection f;
@@ -477,25 +501,25 @@ void CGameField::Restore(const SFieldSection& field, const OClip* pictures) {
 void CGameField::SaveToStore(OPropertyFile& store) {
     SortByDepth();
     SFieldSection f = FieldRecord();
-    store.SetString("m_Game_name", f.name);
-    store.SetString("m_Game_name_author", f.author);
-    store.SetInt("m_Game_field_width2", f.width2);
-    store.SetInt("m_Game_field_height2", f.height2);
-    store.SetInt("m_Game_layers_count", static_cast<int>(f.layers.size()));
-    store.SetInt("m_Game_score", f.score);
+    store.SetString(MemberKey("name"), f.name);
+    store.SetString(MemberKey("name_author"), f.author);
+    store.SetInt(MemberKey("field_width2"), f.width2);
+    store.SetInt(MemberKey("field_height2"), f.height2);
+    store.SetInt(MemberKey("layers_count"), static_cast<int>(f.layers.size()));
+    store.SetInt(MemberKey("score"), f.score);
     for (std::size_t l = 0; l < f.layers.size(); ++l)
         for (int x = 0; x < f.width2; ++x) {
             std::string line(static_cast<std::size_t>(f.height2), static_cast<char>(CELL_EMPTY));
             for (int y = 0; y < f.height2; ++y) line[y] = static_cast<char>(f.layers[l].At(x, y));
-            store.SetString(LineKey(static_cast<int>(l), x), line);
+            store.SetString(PlainKey("line") + std::to_string(l) + std::to_string(x), line);
         }
     for (std::size_t i = 0; i < f.tiles.size(); ++i) {
         const STileRecord& t = f.tiles[i];
         char text[64];
         std::snprintf(text, sizeof text, "%i %i %i %i", t.layer, t.face, t.x, t.y);
-        store.SetString(DieKey(static_cast<int>(i)), text);
+        store.SetString(PlainKey("die") + std::to_string(i), text);
     }
-    store.SetInt("Game_dies", static_cast<int>(f.tiles.size()));
+    store.SetInt(PlainKey("dies"), static_cast<int>(f.tiles.size()));
 }
 
 void CGameField::LoadFromStore(OPropertyFile& store) {
@@ -504,14 +528,14 @@ void CGameField::LoadFromStore(OPropertyFile& store) {
     const OClip* pictures = LayerPictures(local);
     const SSectionLimits limits = Limits(pictures);
     SFieldSection f;
-    f.name = store.GetString("m_Game_name", "");
-    f.author = store.GetString("m_Game_name_author", "");
-    f.score = store.GetInt("m_Game_score", 0);
+    f.name = store.GetString(MemberKey("name"), "");
+    f.author = store.GetString(MemberKey("name_author"), "");
+    f.score = store.GetInt(MemberKey("score"), 0);
     *m_score = f.score;
-    f.width2 = store.GetInt("m_Game_field_width2", 0);
-    f.height2 = store.GetInt("m_Game_field_height2", 0);
-    int layers = store.GetInt("m_Game_layers_count", 0);
-    int dies = store.GetInt("Game_dies", 0);
+    f.width2 = store.GetInt(MemberKey("field_width2"), 0);
+    f.height2 = store.GetInt(MemberKey("field_height2"), 0);
+    int layers = store.GetInt(MemberKey("layers_count"), 0);
+    int dies = store.GetInt(PlainKey("dies"), 0);
     // Sizes beyond what a layout may hold make an empty board before anything is built.
     if (f.width2 < 0 || f.width2 > limits.maxWidth2 || f.height2 < 0 ||
         f.height2 > limits.maxHeight2 || layers < 0 || layers > limits.maxLayers || dies < 0 ||
@@ -523,7 +547,7 @@ void CGameField::LoadFromStore(OPropertyFile& store) {
         CCellGrid g(f.width2, f.height2);
         g.Fill(CELL_EMPTY);
         for (int x = 0; x < f.width2; ++x) {
-            std::string line = store.GetString(LineKey(l, x), "");
+            std::string line = store.GetString(PlainKey("line") + std::to_string(l) + std::to_string(x), "");
             for (int y = 0; y < f.height2 && y < static_cast<int>(line.size()); ++y)
                 g.At(x, y) = static_cast<unsigned char>(line[y]);
         }
@@ -531,7 +555,7 @@ void CGameField::LoadFromStore(OPropertyFile& store) {
     }
     for (int i = 0; i < dies; ++i) {
         STileRecord t;
-        std::string text = store.GetString(DieKey(i), "");
+        std::string text = store.GetString(PlainKey("die") + std::to_string(i), "");
         if (std::sscanf(text.c_str(), "%i %i %i %i", &t.layer, &t.face, &t.x, &t.y) != 4) t.layer = -1;
         f.tiles.push_back(t);
     }

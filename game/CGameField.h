@@ -23,13 +23,16 @@ class OPropertyFile;
 
 namespace NMahJong {
 
+class CDealer;
 class CDie;
+struct SGameKind;
 
 class CGameField {
 public:
     // Reads of a layout and its deal before the board gives up on it.
     static constexpr int kMaxDealReads = 3;
 
+    // A classic board.
     CGameField(CMahJongCfg* cfg, OEngine* scene, const std::string& layoutPath, int* score);
     virtual ~CGameField();
     CGameField(const CGameField&) = delete;
@@ -44,10 +47,20 @@ public:
     virtual void NewGame();
     virtual void RemoveSelectedPair();
     virtual bool NoMovesLeft();
+    // The deal step of NewGame: fills the layers through the dealer, whose
+    // tiles come from CreateDie; true when the layout count was dealt. The
+    // classic board deals from the bottom up, pair by pair.
+    virtual bool Deal(CDealer& dealer);
 
     // Reads and deals through the NewGame slot.
     void StartNewGame();
     void Click(int x, int y);
+    // Where the pointer is, in window client coordinates: the caller tells
+    // the board before each update, and the hover marker follows it.
+    void SetPointer(int x, int y) {
+        m_pointerX = x;
+        m_pointerY = y;
+    }
     // Off hides every tile; on starts the deal-in.
     void Show(bool on);
     // The hint at the next update, and no points for the next pair.
@@ -60,6 +73,9 @@ public:
     void EraseDie(CDie* die);
     int LayerIndex(const CFieldLayer* layer) const;
     bool Undo();
+    // Exchanges random places of the board's tiles, as many times as there
+    // are tiles; nothing with fewer than two. Never deals a tile.
+    void Reshuffle();
 
     // Token sections: the field (layers, tiles, score) and the state (the
     // field, the removed tiles and the score history). A reader that finds a
@@ -90,11 +106,21 @@ public:
     const std::string& Author() const { return m_author; }
     const std::string& LayoutPath() const { return m_layoutPath; }
     int LayoutCount() const { return m_layoutCount; }
+    const SGameKind& Kind() const { return *m_kind; }
     // The points a pair would score now.
     int PairPoints() const;
 
 protected:
+    // A board of the kind's row: its tile sets, store keys and faces.
+    CGameField(const SGameKind& kind, CMahJongCfg* cfg, OEngine* scene, const std::string& layoutPath,
+               int* score);
+
     enum EDealResult { Dealt, NoFile, BadFile, NotFilled };
+    // Clears the board, reads the layout at `path` (name, author, tile count)
+    // and builds its layers; the board stays empty unless it answers Dealt.
+    EDealResult ReadLayout(const std::string& path, const OClip* pictures);
+    // The deal step on the board's layers with a dealer of the kind's tiles.
+    bool DealTiles();
     // One read of the layout at `path` and its deal; the board is empty
     // unless it answers Dealt.
     EDealResult ReadAndDeal(const std::string& path, const OClip* pictures);
@@ -108,6 +134,11 @@ protected:
     // Sets a new tile's blink levels from the settings.
     void Prepare(CDie* die) const;
     SSectionLimits Limits(const OClip* pictures) const;
+    // The store keys under the kind's prefix: "Game_die" and "m_Game_name"
+    // for the classic board. The line keys join layer and column without a
+    // separator.
+    std::string PlainKey(const char* name) const;
+    std::string MemberKey(const char* name) const;
     // Builds layers and tiles from a section read whole.
     void Restore(const SFieldSection& field, const OClip* pictures);
     SFieldSection FieldRecord();
@@ -122,6 +153,7 @@ protected:
     // The first free tile in board order with a later free tile matching it.
     bool FindFreeMatch(CDie*& a, CDie*& b) const;
 
+    const SGameKind* m_kind;
     bool m_dealing = false;
     CMahJongCfg* m_cfg;
     OEngine* m_scene;
@@ -152,8 +184,8 @@ protected:
     int m_countdown = 21000;
     int m_countdownReset = 21000;
     int m_threshold = 20000;
-    int m_maxFace = 41;  // the highest face of the board's tiles, for reading sections
     int m_ownScore = 0;  // the score when none is given
+    int m_pointerX = -1, m_pointerY = -1;
 };
 
 }  // namespace NMahJong

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 
+#include "game/GameKinds.h"
 #include "game/SLayout.h"
 
 const char* const kGameSectionMarker = "\nGAME\n";
@@ -56,9 +57,8 @@ bool Tile(CTokenReader& r, const SFieldSection& f, const SSectionLimits& lim, ST
 }
 
 bool IsMarker(const std::string& t) {
-    for (const char* m : {kGameSectionMarker, kShufGameSectionMarker, kWordGameSectionMarker,
-                          kMathGameSectionMarker})
-        if (t == m) return true;
+    for (const NMahJong::SGameKind& k : NMahJong::GameKinds())
+        if (k.sectionMarker && t == k.sectionMarker) return true;
     return false;
 }
 

@@ -21,7 +21,7 @@ SBubbleTemplates TheTitleBubble;
 SBubbleTemplates TheButtonBubble;
 
 bool TheNewGameNeeded = false;
-int ThePendingGameKind = 0;
+int ThePendingGameKind = 0;  // the classic kind
 bool TheOptionsFileBad = false;
 bool TheCustomLayoutInUse = false;
 bool TheMusicOn = true;

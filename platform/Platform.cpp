@@ -14,13 +14,12 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <thread>
 #include <tuple>
-
-#include "platform/headless/HeadlessBackend.h"
 
 extern char** environ;
 
@@ -28,14 +27,17 @@ namespace plat {
 
 namespace {
 Backend* g_backend = nullptr;
-
-Backend& DefaultBackend() {
-    static HeadlessBackend fallback;
-    return fallback;
-}
 }  // namespace
 
-Backend& Get() { return g_backend ? *g_backend : DefaultBackend(); }
+Backend& Get() {
+    // A call without a backend is a fault of the caller: the program and
+    // every test choose theirs before they start.
+    if (!g_backend) {
+        std::fprintf(stderr, "plat::Get(): no backend set\n");
+        std::abort();
+    }
+    return *g_backend;
+}
 void SetBackend(Backend* backend) { g_backend = backend; }
 
 // ---------------------------------------------------------------- text ----
@@ -247,6 +249,24 @@ std::string CurrentDirectory() {
         buf.resize(buf.size() * 2);
     }
     return buf.data();
+}
+
+bool ChangeDirectory(const std::string& dir) { return !dir.empty() && chdir(dir.c_str()) == 0; }
+
+std::string ExecutableDirectory() {
+    std::vector<char> buf(256);
+    for (;;) {
+        ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size());
+        if (n < 0) return "";
+        if (static_cast<size_t>(n) < buf.size()) {
+            std::string path(buf.data(), static_cast<size_t>(n));
+            size_t slash = path.rfind('/');
+            if (slash == std::string::npos) return "";
+            return slash == 0 ? "/" : path.substr(0, slash);
+        }
+        if (buf.size() > (1u << 20)) return "";
+        buf.resize(buf.size() * 2);
+    }
 }
 
 bool SpawnOpener(const std::string& address) {

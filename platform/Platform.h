@@ -128,9 +128,10 @@ public:
     virtual void LineSetVolume(int line, int volume) = 0;
 };
 
-// The backend in use. Until one is set, a headless backend serves.
+// The backend in use. Calling Get() before a backend is set ends the process
+// with a message.
 Backend& Get();
-void SetBackend(Backend* backend);  // null restores the default
+void SetBackend(Backend* backend);  // null: none
 
 // Text rendering with the installed fonts (shared by every backend).
 bool RenderText(const FontSpec& font, const std::string& text1252, TextImage& out);
@@ -153,6 +154,10 @@ bool MatchesPattern(const std::string& pattern, const std::string& name);
 // True for a regular file (never a folder, pipe or device).
 bool FileExists(const std::string& path);
 std::string CurrentDirectory();
+bool ChangeDirectory(const std::string& dir);
+// The folder that holds the running program's executable (symbolic links
+// resolved); empty when the system does not tell.
+std::string ExecutableDirectory();
 
 // Whether a regular file can be opened for reading (checked without waiting).
 bool CanReadFile(const std::string& path);
@@ -189,8 +194,5 @@ bool SpawnOpener(const std::string& address);
 // Writes 0xRRGGBB pixels (rows top-down) as a PNG file.
 bool WritePng(const std::string& path, const uint32_t* rgb, int w, int h);
 bool ReadPng(const std::string& path, std::vector<uint32_t>& rgb, int& w, int& h);
-
-// The whole X display's pixels, 0xRRGGBB top-down (end-to-end tests).
-bool CaptureDisplay(std::vector<uint32_t>& rgb, int& w, int& h);
 
 }  // namespace plat

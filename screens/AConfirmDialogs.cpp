@@ -7,7 +7,7 @@
 #include "interface/CLabel.h"
 #include "interface/SharedResources.h"
 #include "screens/BattleField.h"
-#include "screens/OMainWindow.h"
+#include "screens/ScreenHost.h"
 
 bool AQuestionWnd::Build(const char* title, const char* question, int questionShift) {
     const int w = Width(), h = Height();
@@ -39,7 +39,7 @@ bool AQuestionWnd::Build(const char* title, const char* question, int questionSh
 
 void ARestartWnd::OnOk() {
     if (TheGameScreen) {
-        if (TheGameScreen->DemoRunning) TheGameScreen->StopDemo(true);
+        if (TheGameScreen->DemoRunning()) TheGameScreen->StopDemo(true);
         TheGameScreen->ShowGame(false);
     }
     TheNewGameNeeded = true;

@@ -9,7 +9,7 @@
 #include "interface/CBubleButton.h"
 #include "interface/SharedResources.h"
 #include "screens/BattleField.h"
-#include "screens/OMainWindow.h"
+#include "screens/ScreenHost.h"
 #include "screens/ScoreRules.h"
 #include "screens/ScreenWidgets.h"
 
@@ -126,7 +126,7 @@ void AGameOverWnd::OnOk() {
         game->Scores.AddRecord(
             NScores::RecordLineToday(name, NScores::GroupKey(game->GameKind, game->Level), game->Score));
         Deactivate(0);
-        TheMainWindow.ShowTop10();
+        ScreenHost().Open(EScreen::Top10);
     } else {
         Deactivate(0);
         GameOverDone();

@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "engine/OClip.h"
-#include "engine/OKeyedFile.h"
-#include "engine/OKeys.h"
 #include "engine/OMusic.h"
 #include "engine/OSound.h"
 #include "engine/OUtil.h"
 #include "engine/OWindow.h"
+#include "game/CAGame.h"
 #include "game/CMahJongCfg.h"
+#include "game/GameKinds.h"
 #include "interface/CBubleButton.h"
 #include "interface/CLabel.h"
 #include "interface/SharedResources.h"
@@ -19,35 +19,9 @@
 #include "screens/Installation.h"
 #include "screens/AConfirmDialogs.h"
 #include "screens/AIntroWnd.h"
-#include "screens/OMainWindow.h"
+#include "screens/ScreenHost.h"
 
 namespace {
-
-const char* const kKindNames[] = {"Klassisch", "Shuffle", "Wort", "Editor", "Rechen"};
-constexpr int kEditorKind = 3;
-
-namespace key {
-constexpr const char* MiniHelp = "Game.Options.mini_help";
-constexpr const char* Autosave = "Game.Options.Autosave";
-constexpr const char* Sound = "Game.Options.Sound";
-constexpr const char* SoundVolume = "Game.Options.SoundVolume";
-constexpr const char* Music = "Game.Options.Music";
-constexpr const char* MusicVolume = "Game.Options.MusicVolume";
-constexpr const char* Paused = "Game.Options.Paused";
-constexpr const char* Level = "Game.Options.Level";
-constexpr const char* GameSpeed = "Game.Options.GameSpeed";
-constexpr const char* Score = "Game.Options.Score";
-constexpr const char* GameKind = "Game.Options.GameKind";
-constexpr const char* PlayerName = "Game.Options.PlayerName";
-constexpr const char* NewGameNeeded = "Game.Options.NewGameNeeded";
-constexpr const char* WindowMode = "Game.Options.WindowMode";
-constexpr const char* Skins = "Game.Options.Skins";
-constexpr const char* BubblesSound = "Game.Options.BubblesSound";
-constexpr const char* ChattyLevel = "Game.Options.ChattyLevel";
-constexpr const char* Effects = "Game.Options.Effects";
-constexpr const char* Hint = "Game.Options.Hint";
-constexpr const char* ScoreTable = "Game.Scores.Table";
-}  // namespace key
 
 OClip* ButtonFont() { return TheGlyphFonts[1]; }
 
@@ -56,116 +30,99 @@ int GlyphWidth() { return ButtonFont() ? ButtonFont()->width : 0; }
 }  // namespace
 
 AGameWnd::AGameWnd(OWindow* owner, int x, int y, int w, int h) : AMyEngine(owner, x, y, w, h) {
-    GameKind = 0;
+    GameKind = NMahJong::KindClassic;
     GameSpeed = 3;
+    // The one read of the file: every load of the start-up parses its text.
+    OptionsFile.Read();
     AGameWnd::LoadOptions(true);
     Autosave = false;
     ChattyLevel = NOptions::DefaultChattyLevel;
-    SettingsPushed = false;
+    Session.SetSettingsPushed(false);
 }
 
 AGameWnd::~AGameWnd() = default;
 
-const char* AGameWnd::KindName(int kind) {
-    return kind >= 0 && kind < 5 ? kKindNames[kind] : "";
-}
+const char* AGameWnd::KindName(int kind) { return NMahJong::KindTitle(kind); }
 
 bool AGameWnd::KindLabelOn() const { return !TheScreenCfg || TheScreenCfg->m_kind; }
 
 // ------------------------------------------------------------- options ----
 
-void AGameWnd::ApplyBadFile() {
-    Sound = true;
-    Autosave = false;
-    Level = 0;
-    GameSpeed = NOptions::DefaultGameSpeed;
-    Score = 0;
-    GameKind = 0;
-    Paused = false;
-    DemoRunning = false;
-    SettingsPushed = false;
-    Options.Clear();
-    PlayerName.clear();
+SPlayerOptions AGameWnd::CurrentOptions() const {
+    SPlayerOptions o;
+    o.miniHelp = MiniHelp;
+    o.autosave = Autosave;
+    o.sound = Sound;
+    o.soundVolume = SoundVolume;
+    o.music = TheMusicOn;
+    o.musicVolume = MusicVolume;
+    o.paused = Paused;
+    o.level = Level;
+    o.gameSpeed = GameSpeed;
+    o.score = Score;
+    o.gameKind = GameKind;
+    o.playerName = PlayerName;
+    o.newGameNeeded = TheNewGameNeeded;
+    o.windowMode = WindowMode;
+    std::copy(std::begin(Skins), std::end(Skins), o.skins.begin());
+    o.bubblesSound = TheBubblesSoundOn;
+    o.chattyLevel = ChattyLevel;
+    o.effects = TheEffectsOn;
+    o.hints = TheHintsOn;
+    Scores.Write(o.scoreTable);
+    return o;
+}
+
+void AGameWnd::ApplyOptions(const SPlayerOptions& o) {
+    MiniHelp = o.miniHelp;
+    Autosave = o.autosave;
+    Sound = o.sound;
+    SoundVolume = o.soundVolume;
+    TheMusicOn = o.music;
+    MusicVolume = o.musicVolume;
+    Paused = o.paused;
+    Level = o.level;
+    GameSpeed = o.gameSpeed;
+    Score = o.score;
+    GameKind = o.gameKind;
+    PlayerName = o.playerName;
+    TheNewGameNeeded = o.newGameNeeded;
+    WindowMode = o.windowMode;
+    std::copy(o.skins.begin(), o.skins.end(), Skins);
+    TheBubblesSoundOn = o.bubblesSound;
+    ChattyLevel = o.chattyLevel;
+    TheEffectsOn = o.effects;
+    TheHintsOn = o.hints;
     Scores.Clear();
-    WindowMode = true;
-    ChattyLevel = NOptions::DefaultChattyLevel;
-    MiniHelp = true;
-    MusicVolume = NOptions::DefaultMusicVolume;
-    SoundVolume = NOptions::DefaultSoundVolume;
+    Scores.Parse(o.scoreTable);
 }
 
 void AGameWnd::LoadOptions(bool atStartup) {
-    std::string text;
-    TheOptionsFileBad = !ReadKeyedFile(OptionsFileName, text, OKeys::Options);
-    bool skinsMissing = false;
-    if (!TheOptionsFileBad) {
-        OPropertyFile& o = Options;
-        o.Parse(text);
-        auto flag = [&o](const char* k, int def) { return o.GetInt(k, def) != 0; };
-        MiniHelp = flag(key::MiniHelp, 1);
-        Autosave = flag(key::Autosave, 0);
-        Sound = flag(key::Sound, 0);
-        SoundVolume = NOptions::Volume(o.GetInt(key::SoundVolume, NOptions::DefaultSoundVolume),
-                                       NOptions::DefaultSoundVolume);
-        TheMusicOn = flag(key::Music, 1);
-        MusicVolume = NOptions::Volume(o.GetInt(key::MusicVolume, NOptions::DefaultMusicVolume),
-                                       NOptions::DefaultMusicVolume);
-        Paused = flag(key::Paused, 0);
-        Level = o.GetInt(key::Level, 0);
-        if (!NOptions::IsLevel(Level)) Level = 0;
-        GameSpeed = o.GetInt(key::GameSpeed, NOptions::DefaultGameSpeed);
-        Score = o.GetInt(key::Score, 0);
-        GameKind = o.GetInt(key::GameKind, 0);
-        if (!NOptions::IsGameKind(GameKind)) GameKind = 0;
-        PlayerName = NOptions::Cut(o.GetString(key::PlayerName, ""), NOptions::MaxPlayerName);
-        TheNewGameNeeded = flag(key::NewGameNeeded, 0);
-        WindowMode = false;
-        TheBubblesSoundOn = flag(key::BubblesSound, 1);
-        ChattyLevel = o.GetInt(key::ChattyLevel, NOptions::DefaultChattyLevel);
-        TheEffectsOn = flag(key::Effects, 1);
-        TheHintsOn = flag(key::Hint, 1);
-        Scores.Clear();
-        Scores.Parse(o.GetStdString(key::ScoreTable, ""));
-        std::vector<int> skins = o.GetIntArray(key::Skins);
-        skinsMissing = o.Status() != 0;
-        if (skins.size() == NOptions::SkinCount) std::copy(skins.begin(), skins.end(), Skins);
-        else TheOptionsFileBad = true;
+    SPlayerOptions o = CurrentOptions();
+    bool good = OptionsFile.ParseInto(Options) && NOptionsFile::ReadKeys(Options, o);
+    TheOptionsFileBad = !good;
+    if (!good) {
+        // No demonstration runs while the options are loaded.
+        NOptionsFile::BadFile(o);
+        Session.SetSettingsPushed(false);
+        Options.Clear();
     }
-    if (TheOptionsFileBad || skinsMissing) ApplyBadFile();
+    ApplyOptions(o);
     if (!atStartup && !Autosave) TheNewGameNeeded = true;
     TheSound.SetEnabled(Sound);
 }
 
 void AGameWnd::SaveOptions() {
-    OPropertyFile& o = Options;
-    o.SetInt(key::MiniHelp, MiniHelp);
-    o.SetInt(key::Autosave, Autosave);
-    o.SetInt(key::Sound, Sound);
+    SPlayerOptions o = CurrentOptions();
     // The players' volumes; a player without a volume control keeps the field.
     int soundVolume = TheSound.GetVolume();
-    o.SetInt(key::SoundVolume, soundVolume >= 0 ? soundVolume : SoundVolume);
-    o.SetInt(key::Music, TheMusicOn);
+    if (soundVolume >= 0) o.soundVolume = soundVolume;
     int musicVolume = TheMusic.GetVolume();
-    if (musicVolume >= 0) MusicVolume = musicVolume;
-    o.SetInt(key::MusicVolume, MusicVolume);
-    o.SetInt(key::Paused, Paused);
-    o.SetInt(key::Level, Level);
-    o.SetInt(key::GameSpeed, GameSpeed);
-    o.SetInt(key::Score, Score);
-    o.SetInt(key::GameKind, GameKind == kEditorKind ? OldKind : GameKind);
-    o.SetString(key::PlayerName, PlayerName);
-    o.SetInt(key::NewGameNeeded, TheNewGameNeeded);
-    o.SetInt(key::WindowMode, WindowMode);
-    o.SetIntArray(key::Skins, Skins, NOptions::SkinCount, ' ');
-    o.SetInt(key::BubblesSound, TheBubblesSoundOn);
-    o.SetInt(key::ChattyLevel, ChattyLevel);
-    o.SetInt(key::Effects, TheEffectsOn);
-    o.SetInt(key::Hint, TheHintsOn);
-    std::string table;
-    Scores.Write(table);
-    o.SetString(key::ScoreTable, table);
+    if (musicVolume >= 0) MusicVolume = o.musicVolume = musicVolume;
+    if (NMahJong::IsEditorKind(GameKind)) o.gameKind = OldKind;
+    NOptionsFile::WriteKeys(o, Options);
     // A failed write leaves the old file as it was; nothing is reported.
-    WriteKeyedFile(OptionsFileName, o.Save(), OKeys::Options);
+    OptionsFile.Write(Options);
 }
 
 // ------------------------------------------------------------ creation ----
@@ -191,7 +148,6 @@ void AGameWnd::CreateControls() {
     Sound = true;
     PlayerName.clear();
     dragging_ = false;
-    DemoRunning = false;
 
     const SBubbleTemplates& b = TheButtonBubble;
     menu_ = new CBubleButton(this, ButtonFont(), 0, nullptr, b.left, b.right, b.piece, 4, true);
@@ -238,7 +194,7 @@ void AGameWnd::CreateControls() {
 void AGameWnd::LayoutTitle() {
     if (!kindTitle_ || !mahJong_) return;
     kindTitle_->SetText(KindName(GameKind), titleX_, titleY_, -30, 0);
-    bool editor = GameKind == kEditorKind;
+    bool editor = NMahJong::IsEditorKind(GameKind);
     if (editor) mahJong_->Hide();
     else mahJong_->Show();
     int w = kindTitle_->GetWidth() + (editor ? 0 : mahJong_->GetWidth());
@@ -255,13 +211,13 @@ void AGameWnd::LayoutTitle() {
 // ---------------------------------------------------------------- tick ----
 
 void AGameWnd::Tick(int elapsedMs) {
-    if (TheNewGameNeeded && !GameOverOpen && !DemoRunning) {
+    if (TheNewGameNeeded && !GameOverOpen && !DemoRunning()) {
         NewGame();
         TheNewGameNeeded = false;
         AMyEngine::Tick(elapsedMs);
         return;
     }
-    if (!TheMainWindow.IsForeground() && !Paused && !DemoRunning) {
+    if (!ScreenHost().IsForeground() && !Paused && !DemoRunning()) {
         Pause();
         OEngine::Tick(elapsedMs);
         return;
@@ -287,9 +243,9 @@ OClip* AGameWnd::OnLButtonDown(int x, int y) {
         return nullptr;
     }
     double line = TheScreenCfg ? TheScreenCfg->layer_pos_y : 0;
-    if (DemoRunning && !hit && y > line) {
+    if (DemoRunning() && !hit && y > line) {
         StopDemo(true);
-        SettingsPushed = false;
+        Session.SetSettingsPushed(false);
     }
     return hit;
 }
@@ -303,13 +259,13 @@ OClip* AGameWnd::OnLButtonUp(int x, int y) {
 }
 
 int AGameWnd::OnKeyDown(int key, int modifiers) {
-    if (DemoRunning) {
+    if (DemoRunning()) {
         StopDemo(true);
         return OEngine::OnKeyDown(key, modifiers);
     }
     if (Paused) Resume();
     if (key == plat::VK_ESCAPE && !Paused) Pause();
-    if (key == plat::VK_F1) TheMainWindow.ShowHelp();
+    if (key == plat::VK_F1) ScreenHost().Open(EScreen::Help);
     if (key == plat::VK_PAUSE && !Paused) Pause();
     return OEngine::OnKeyDown(key, modifiers);
 }
@@ -317,11 +273,11 @@ int AGameWnd::OnKeyDown(int key, int modifiers) {
 void AGameWnd::OnCommand(CLabel* widget) {
     if (!widget) return;
     if (widget == close_) {
-        TheMainWindow.ShowExit();
+        ScreenHost().Open(EScreen::Exit);
     } else if (widget == minimize_) {
         owner_->Restore(false);
     } else if (widget == help_) {
-        TheMainWindow.ShowHelp();
+        ScreenHost().Open(EScreen::Help);
     } else if (widget == mail_) {
         OpenDocument(TheSupportAddress.c_str());
     } else if (widget == fullScreen_) {
@@ -329,7 +285,7 @@ void AGameWnd::OnCommand(CLabel* widget) {
         else owner_->EnterFullScreen();
         WindowMode = owner_->IsFullScreen();
     } else if (widget == menu_) {
-        TheMainWindow.ShowMenu();
+        ScreenHost().Open(EScreen::Menu);
     }
 }
 
@@ -365,7 +321,7 @@ void AGameWnd::OnChildClosed(OEngine* child, int result) {
         return;
     }
     if (child && child == TheExitDialog && result == 0) {
-        TheMainWindow.ShowMoreGames();
+        ScreenHost().Open(EScreen::MoreGames);
         return;
     }
     RedrawDirty();
@@ -378,32 +334,34 @@ void AGameWnd::NewGame() {
     TheNewGameNeeded = false;
     GameOverOpen = false;
     Score = 0;
-    SettingsPushed = false;
+    Session.SetSettingsPushed(false);
     LayoutTitle();
 }
 
 void AGameWnd::PushSettings() {
-    SettingsStore.Clear();
-    SettingsStore.SetInt("Sound", Sound);
-    SettingsStore.SetInt("Autosave", Autosave);
-    SettingsStore.SetInt("Level", Level);
-    SettingsStore.SetInt("GameSpeed", GameSpeed);
-    SettingsStore.SetInt("Score", Score);
-    SettingsStore.SetInt("GameKind", GameKind);
-    SettingsPushed = true;
+    OPropertyFile& pushed = Session.Settings();
+    pushed.Clear();
+    pushed.SetInt("Sound", Sound);
+    pushed.SetInt("Autosave", Autosave);
+    pushed.SetInt("Level", Level);
+    pushed.SetInt("GameSpeed", GameSpeed);
+    pushed.SetInt("Score", Score);
+    pushed.SetInt("GameKind", GameKind);
+    Session.SetSettingsPushed(true);
 }
 
 void AGameWnd::PopSettings() {
-    if (!SettingsPushed) return;
-    Sound = SettingsStore.GetInt("Sound", Sound) != 0;
-    Autosave = SettingsStore.GetInt("Autosave", Autosave) != 0;
-    Level = SettingsStore.GetInt("Level", Level);
-    GameSpeed = SettingsStore.GetInt("GameSpeed", GameSpeed);
-    GameKind = SettingsStore.GetInt("GameKind", GameKind);
+    if (!Session.SettingsPushed()) return;
+    OPropertyFile& pushed = Session.Settings();
+    Sound = pushed.GetInt("Sound", Sound) != 0;
+    Autosave = pushed.GetInt("Autosave", Autosave) != 0;
+    Level = pushed.GetInt("Level", Level);
+    GameSpeed = pushed.GetInt("GameSpeed", GameSpeed);
+    GameKind = pushed.GetInt("GameKind", GameKind);
 }
 
 void AGameWnd::StartDemo(bool push) {
-    if (DemoRunning) return;
+    if (DemoRunning()) return;
     int pitch = static_cast<int>(1.2 * GlyphWidth());
     demoLabel_ = new CLabel(this, ButtonFont(), 0, nullptr, nullptr, nullptr, nullptr, 0);
     demoLabel_->SetAnimMode(CLabel::AnimFloat);
@@ -416,12 +374,12 @@ void AGameWnd::StartDemo(bool push) {
     playLabel_->SetPos(x + demoLabel_->GetWidth() + 15, 550, -30);
     AddWidget(demoLabel_);
     AddWidget(playLabel_);
+    // The player's settings and game first: making a demonstration zeroes
+    // the running score. The game screen then makes the demonstration.
     if (push) PushSettings();
-    DemoRunning = true;
 }
 
 void AGameWnd::StopDemo(bool restore) {
-    DemoRunning = false;
     if (restore) PopSettings();
     RemoveWidget(demoLabel_, true);
     RemoveWidget(playLabel_, true);
@@ -434,7 +392,7 @@ void AGameWnd::ShowGameOver() {
     // Only an open game-over screen holds back the next deal: without one the
     // requested new game follows at once.
     if (!TheGameOverScreen) return;
-    TheMainWindow.ShowGameOver();
+    ScreenHost().Open(EScreen::GameOver);
     GameOverOpen = true;
 }
 

@@ -11,7 +11,9 @@
 #include "engine/OPropertyFile.h"
 #include "interface/AMyEngine.h"
 #include "screens/CScoreTable.h"
+#include "screens/GameSession.h"
 #include "screens/OptionValues.h"
+#include "screens/OptionsFile.h"
 
 class CBubleButton;
 class CLabel;
@@ -59,11 +61,16 @@ public:
     // The name of an EGameKind on the kind title.
     static const char* KindName(int kind);
 
+    // The option fields and globals as one value, and back: the options
+    // file is written from the first and read into the second.
+    SPlayerOptions CurrentOptions() const;
+    void ApplyOptions(const SPlayerOptions& options);
+
     // --- option fields, read and written by the other screens ---
     std::string PlayerName;
     CScoreTable Scores;
     OPropertyFile Options;       // the parsed options file
-    std::string OptionsFileName = NOptions::FileName;
+    COptionsFile OptionsFile;    // read once at start-up
     int Skins[NOptions::SkinCount] = {};
     int MusicVolume = NOptions::DefaultMusicVolume;
     int SoundVolume = NOptions::DefaultSoundVolume;
@@ -71,17 +78,17 @@ public:
     bool MiniHelp = true;
     bool Sound = true;
     bool Autosave = false;
-    bool DemoRunning = false;
     bool Paused = false;
     int Level = 0;
-    int GameKind = 0;
+    int GameKind = NMahJong::KindClassic;
     int GameSpeed = 3;
     int Score = 0;
     bool WindowMode = false;  // true: full screen
     int ChattyLevel = NOptions::DefaultChattyLevel;
-    int OldKind = 0;          // the last kind that was not the editor
-    OPropertyFile SettingsStore;  // pushed settings and the pushed game
-    bool SettingsPushed = false;
+    int OldKind = NMahJong::KindClassic;  // the last kind that was not the editor
+    // The running game, the demonstration swap, the pushed settings and game.
+    NMahJong::CGameSession Session;
+    bool DemoRunning() const { return Session.DemoRunning(); }
 
     // --- title strip ---
     CBubleButton* MenuButton() const { return menu_; }
@@ -106,7 +113,6 @@ protected:
     int titleX_ = 100, titleY_ = 5;
 
 private:
-    void ApplyBadFile();
     CBubleButton* PictureButton(const char* file);
 
     int pressX_ = 0, pressY_ = 0;

@@ -5,7 +5,7 @@
 #include "engine/OWindow.h"
 #include "interface/SharedResources.h"
 #include "screens/BattleField.h"
-#include "screens/OMainWindow.h"
+#include "screens/ScreenHost.h"
 
 AIntroWnd::AIntroWnd(OWindow* owner, int x, int y, int w, int h) : OEngine(owner, x, y, w, h) {
     picture_ = new OClip();

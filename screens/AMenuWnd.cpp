@@ -8,7 +8,7 @@
 #include "interface/SharedResources.h"
 #include "screens/AConfirmDialogs.h"
 #include "screens/BattleField.h"
-#include "screens/OMainWindow.h"
+#include "screens/ScreenHost.h"
 #include "screens/ScreenWidgets.h"
 
 AMenuWnd::AMenuWnd(OWindow* owner, int x, int y, int w, int h) : AFramedWnd(owner, x, y, w, h) {}
@@ -56,28 +56,28 @@ void AMenuWnd::OnCommand(CLabel* widget) {
     } else if (widget == demo_) {
         DemoCommand();
     } else if (widget == options_) {
-        TheMainWindow.ShowOptions();
+        ScreenHost().Open(EScreen::Options);
     } else if (widget == help_) {
-        TheMainWindow.ShowHelp();
+        ScreenHost().Open(EScreen::Help);
     } else if (widget == top10_) {
-        TheMainWindow.ShowTop10();
+        ScreenHost().Open(EScreen::Top10);
     } else if (widget == moreGames_) {
-        TheMainWindow.ShowMoreGames();
+        ScreenHost().Open(EScreen::MoreGames);
     } else if (widget == continue_) {
         OnOk();
     } else if (widget == exit_) {
-        TheMainWindow.ShowExit();
+        ScreenHost().Open(EScreen::Exit);
     } else if (widget == editor_) {
         // The layout editor is not part of the program yet: nothing to enter.
     } else if (widget == pickGame_) {
-        TheMainWindow.ShowPickGame();
+        ScreenHost().Open(EScreen::PickGame);
     }
 }
 
 void AMenuWnd::NewGameCommand() {
     NMahJong::BattleField* game = TheGameScreen;
     if (!game) return;
-    if (game->DemoRunning) game->StopDemo(true);
+    if (game->DemoRunning()) game->StopDemo(true);
     // With mini_help the game-kind chooser asks for the kind; without a
     // chooser the new game follows as when mini_help is off.
     const bool chooser = game->MiniHelp && TheKindChooser;
@@ -85,30 +85,30 @@ void AMenuWnd::NewGameCommand() {
         game->ShowGame(false);
         if (chooser) {
             TheNewGameNeeded = false;
-            TheMainWindow.ShowKindChooser();
+            ScreenHost().Open(EScreen::KindChooser);
         } else {
             TheNewGameNeeded = true;
             Deactivate(0);
         }
     } else if (chooser) {
         TheNewGameNeeded = false;
-        TheMainWindow.ShowKindChooser();
+        ScreenHost().Open(EScreen::KindChooser);
     } else {
-        TheMainWindow.ShowRestart();
+        ScreenHost().Open(EScreen::Restart);
     }
 }
 
 void AMenuWnd::DemoCommand() {
     NMahJong::BattleField* game = TheGameScreen;
     if (!game) return;
-    if (!game->DemoRunning) game->StartDemo(true);
+    if (!game->DemoRunning()) game->StartDemo(true);
     // A game class without a demonstration starts none: the menu stays.
-    if (game->DemoRunning) Deactivate(0);
+    if (game->DemoRunning()) Deactivate(0);
 }
 
 void AMenuWnd::OnOk() {
     Deactivate(0);
-    if (TheGameScreen && TheGameScreen->DemoRunning) TheGameScreen->StopDemo(true);
+    if (TheGameScreen && TheGameScreen->DemoRunning()) TheGameScreen->StopDemo(true);
 }
 
 void AMenuWnd::OnChildClosed(OEngine* child, int result) {
@@ -120,7 +120,7 @@ void AMenuWnd::OnChildClosed(OEngine* child, int result) {
     } else if (child == ThePickGameScreen || child == TheRestartDialog || child == TheKindChooser) {
         Deactivate(0);
     } else if (child == TheExitDialog) {
-        TheMainWindow.ShowMoreGames();
+        ScreenHost().Open(EScreen::MoreGames);
     }
 }
 

@@ -7,7 +7,7 @@
 #include "engine/OWindow.h"
 #include "interface/SharedResources.h"
 #include "interface/SoundIds.h"
-#include "screens/OMainWindow.h"
+#include "screens/ScreenHost.h"
 
 namespace {
 

@@ -7,21 +7,23 @@
 #include "engine/OClip.h"
 #include "engine/OSound.h"
 #include "engine/OUtil.h"
+#include "game/GameKinds.h"
 #include "interface/CBubleButton.h"
 #include "interface/SharedResources.h"
 #include "interface/SoundIds.h"
 #include "screens/AConfirmDialogs.h"
 #include "screens/BattleField.h"
 #include "screens/Installation.h"
-#include "screens/OMainWindow.h"
+#include "screens/ScreenHost.h"
 #include "screens/ScreenWidgets.h"
 
 namespace {
 
-const char* const kKindNames[] = {"Klassisch", "Shuffle", "Wort", "", "Rechen"};
-constexpr int kEditorKind = 3, kLastKind = 4;
-
-bool IsShownKind(int kind) { return kind >= 0 && kind <= kLastKind && kind != kEditorKind; }
+// Kinds whose scores are kept have a group on this screen.
+bool IsShownKind(int kind) {
+    const NMahJong::SGameKind* k = NMahJong::FindKind(kind);
+    return k && k->sendIndex >= 0;
+}
 
 }  // namespace
 
@@ -29,7 +31,7 @@ ATop10Wnd::ATop10Wnd(OWindow* owner, int x, int y, int w, int h) : AFramedWnd(ow
 
 ATop10Wnd::~ATop10Wnd() = default;
 
-const char* ATop10Wnd::KindName(int kind) { return kind >= 0 && kind <= kLastKind ? kKindNames[kind] : ""; }
+const char* ATop10Wnd::KindName(int kind) { return IsShownKind(kind) ? NMahJong::KindTitle(kind) : ""; }
 
 std::string ATop10Wnd::ShownGroup() const {
     return NScores::GroupKey(shownKind_, TheGameScreen ? TheGameScreen->Level : 0);
@@ -84,7 +86,7 @@ bool ATop10Wnd::Create() {
 
 void ATop10Wnd::Activate(OEngine** activeSlot) {
     NMahJong::BattleField* game = TheGameScreen;
-    shownKind_ = game && IsShownKind(game->OldKind) ? game->OldKind : 0;
+    shownKind_ = game && IsShownKind(game->OldKind) ? game->OldKind : NMahJong::KindClassic;
     AddPlaceholders(NScores::ShownPlaceholderDate);
     Refresh();
     PlaceKindButton();
@@ -168,11 +170,9 @@ void ATop10Wnd::OnCommand(CLabel* widget) {
     if (widget == send_) {
         SendBest();
     } else if (widget == clear_) {
-        TheMainWindow.ShowClearTop10();
+        ScreenHost().Open(EScreen::ClearTop10);
     } else if (widget == kind_) {
-        ++shownKind_;
-        if (shownKind_ == kEditorKind) ++shownKind_;
-        if (shownKind_ > kLastKind) shownKind_ = 0;
+        shownKind_ = NMahJong::NextScoredKind(shownKind_);
         Refresh();
     }
 }

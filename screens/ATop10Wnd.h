@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "game/GameKinds.h"
 #include "interface/AFramedWnd.h"
 #include "screens/ScoreRules.h"
 
@@ -63,5 +64,5 @@ private:
     CLabel* scores_[Rows] = {};
     CLabel* caption_ = nullptr;
     CBubleButton* kind_ = nullptr;
-    int shownKind_ = 0;
+    int shownKind_ = NMahJong::KindClassic;
 };

@@ -5,17 +5,16 @@
 #include <ctime>
 
 #include "engine/OClip.h"
-#include "engine/OKeyedFile.h"
-#include "engine/OKeys.h"
 #include "engine/OUtil.h"
+#include "engine/OWindow.h"
 #include "game/CAGame.h"
-#include "game/CGame.h"
+#include "game/GameKinds.h"
 #include "game/SLayout.h"
 #include "interface/CBubleButton.h"
 #include "interface/CLabel.h"
 #include "interface/SharedResources.h"
 #include "platform/Platform.h"
-#include "screens/OMainWindow.h"
+#include "screens/ScreenHost.h"
 
 namespace NMahJong {
 
@@ -32,14 +31,15 @@ int LabelHeight(const CLabel* label) {
 }  // namespace
 
 BattleField::BattleField(OWindow* owner, int x, int y, int w, int h) : AGameWnd(owner, x, y, w, h) {
+    Session.Attach(&Cfg, this, &Options);
     titleX_ = 100;
     titleY_ = 5;
     TheRunningScore = &Score;
 }
 
 BattleField::~BattleField() {
-    delete game_;
-    game_ = nullptr;
+    // The game draws from the settings' clips and tile sets: it goes first.
+    Session.DeleteGame();
     delete Cfg.m_layer_pictures;
     delete Cfg.m_glyph_font;
     Cfg.m_layer_pictures = Cfg.m_glyph_font = nullptr;
@@ -51,9 +51,12 @@ BattleField::~BattleField() {
 }
 
 void BattleField::FreeTileSets() {
-    for (auto* list : {&Cfg.m_game_skins, &Cfg.m_math_skins, &Cfg.m_word_skins, &Cfg.m_reshuffle_skins}) {
-        for (OClip* c : *list) delete c;
-        list->clear();
+    // A list that shares its folder's clips with an earlier one owns none.
+    for (const STileSetList& l : TileSetLists()) {
+        std::vector<OClip*>& list = Cfg.*l.list;
+        if (&OwnerOf(l) == &l)
+            for (OClip* c : list) delete c;
+        list.clear();
     }
 }
 
@@ -67,32 +70,28 @@ bool BattleField::IsTileSetFileName(const std::string& name) {
 }
 
 void BattleField::LoadTileSets() {
-    struct Folder {
-        const char* folder;
-        std::vector<OClip*>* list;
-        size_t faces;
-    };
-    const Folder folders[] = {
-        {"clp/Game/", &Cfg.m_game_skins, ClassicFaces},
-        {"clp/MathGame/", &Cfg.m_math_skins, MathFaces},
-        {"clp/WordGame/", &Cfg.m_word_skins, WordFaces},
-        {"clp/Game/", &Cfg.m_reshuffle_skins, ClassicFaces},
-    };
-    for (const Folder& f : folders) {
-        std::string missing = std::string(f.folder) + "sk0.clp";
-        for (const std::string& name : plat::ListDir(Cfg.m_work_dir + "/" + f.folder, "*.clp")) {
+    for (const STileSetList& l : TileSetLists()) {
+        std::vector<OClip*>& list = Cfg.*l.list;
+        const STileSetList& owner = OwnerOf(l);
+        if (&owner != &l) {
+            // A folder read before: its sets are decoded once and shared.
+            list = Cfg.*owner.list;
+            continue;
+        }
+        std::string missing = std::string(l.folder) + "sk0.clp";
+        for (const std::string& name : plat::ListDir(Cfg.m_work_dir + "/" + l.folder, "*.clp")) {
             if (!IsTileSetFileName(name)) continue;
             auto* clip = new OClip();
             // Only a tile set with a frame for every face can be drawn from.
-            if (clip->Load((Cfg.m_work_dir + "/" + f.folder + name).c_str()) &&
-                clip->Frames().size() >= f.faces) {
-                f.list->push_back(clip);
+            if (clip->Load((Cfg.m_work_dir + "/" + l.folder + name).c_str()) &&
+                clip->Frames().size() >= static_cast<size_t>(l.faces)) {
+                list.push_back(clip);
             } else {
-                if (f.list->empty()) missing = std::string(f.folder) + name;
+                if (list.empty()) missing = std::string(l.folder) + name;
                 delete clip;
             }
         }
-        if (f.list->empty()) {
+        if (list.empty()) {
             ErrorBox("Fehler: Datei %s nicht gefunden!", missing.c_str());
             startupOk_ = false;
             FatalExit(255);
@@ -102,15 +101,13 @@ void BattleField::LoadTileSets() {
 }
 
 void BattleField::LoadGameSettings() {
-    std::string text;
     OPropertyFile store;
-    TheOptionsFileBad = !ReadKeyedFile(OptionsFileName, text, OKeys::Options);
-    if (!TheOptionsFileBad) store.Parse(text);
+    TheOptionsFileBad = !OptionsFile.ParseInto(store);
 
-    m_playing_game = store.GetInt("m_playing_game", 1);
-    if (!NOptions::IsPlayingGame(m_playing_game)) m_playing_game = 1;
-    m_last_game = store.GetInt("m_last_game", 1);
-    if (!NOptions::IsLastGame(m_last_game)) m_last_game = 1;
+    m_playing_game = store.GetInt("m_playing_game", ClassicKind().playing);
+    if (!NOptions::IsPlayingGame(m_playing_game)) m_playing_game = ClassicKind().playing;
+    m_last_game = store.GetInt("m_last_game", ClassicKind().playing);
+    if (!NOptions::IsLastGame(m_last_game)) m_last_game = ClassicKind().playing;
 
     std::string relative = store.GetString("m_game_num", NOptions::DefaultLayout);
     if (!NOptions::IsLayoutPath(relative)) relative = NOptions::DefaultLayout;
@@ -121,27 +118,25 @@ void BattleField::LoadGameSettings() {
         LayoutPath = layouts.front();
     TheCustomLayoutInUse = NOptions::IsCustomLayoutPath(LayoutPath);
 
-    Cfg.m_skin = NOptions::ListIndex(store.GetInt("skin", 0), Cfg.m_game_skins.size());
-    Cfg.m_mathskin = NOptions::ListIndex(store.GetInt("mathskin", 0), Cfg.m_math_skins.size());
-    Cfg.m_wordskin = NOptions::ListIndex(store.GetInt("wordskin", 0), Cfg.m_word_skins.size());
-    Cfg.m_skin = NOptions::ListIndex(store.GetInt("reshufskin", 0), Cfg.m_game_skins.size());
+    // In list order: the shuffle index, read last, is the classic one.
+    for (const STileSetList& l : TileSetLists())
+        Cfg.*l.index = NOptions::ListIndex(store.GetInt(l.optionKey, 0), (Cfg.*OwnerOf(l).list).size());
 }
 
 void BattleField::SaveGameSettings() {
     OPropertyFile& o = Options;
-    o.SetInt("m_playing_game", m_playing_game == PlayingEditor ? m_last_game : m_playing_game);
+    const SGameKind* running = FindPlaying(m_playing_game);
+    const bool editor = running && running->editor;
+    o.SetInt("m_playing_game", editor ? m_last_game : m_playing_game);
     o.SetInt("m_last_game", m_last_game);
-    if (m_playing_game >= PlayingClassic && m_playing_game <= PlayingMath && game_ &&
-        !CurrentLayoutPath.empty())
+    // The games (not the editor) play a layout of their own.
+    if (running && !editor && Game() && !CurrentLayoutPath.empty())
         LayoutPath = CurrentLayoutPath;
     const std::string& dir = Cfg.m_work_dir;
     std::string relative = LayoutPath.compare(0, dir.size(), dir) == 0 ? LayoutPath.substr(dir.size())
                                                                        : LayoutPath;
     o.SetString("m_game_num", relative);
-    o.SetInt("skin", Cfg.m_skin);
-    o.SetInt("mathskin", Cfg.m_mathskin);
-    o.SetInt("wordskin", Cfg.m_wordskin);
-    o.SetInt("reshufskin", Cfg.m_skin);
+    for (const STileSetList& l : TileSetLists()) o.SetInt(l.optionKey, Cfg.*l.index);
 }
 
 void BattleField::InitGame() {
@@ -153,7 +148,7 @@ void BattleField::InitGame() {
     // The whole directory: paths are built on it, so it is never cut short.
     Cfg.m_work_dir = plat::CurrentDirectory();
     Cfg.Load();
-    if (OMainWindow::StartupFailed()) {
+    if (ScreenHost().StartupFailed()) {
         startupOk_ = false;
         return;
     }
@@ -161,17 +156,15 @@ void BattleField::InitGame() {
     TheButtonBubble = {&Cfg.m_btn_left, &Cfg.m_btn_right, &Cfg.m_btn_piece};
     TheTitleBubble = {&Cfg.m_title_left, &Cfg.m_title_right, &Cfg.m_title_piece};
 
-    delete game_;
-    game_ = nullptr;
-    m_playing_game = PlayingClassic;
+    Session.DeleteGame();
+    m_playing_game = ClassicKind().playing;
     m_last_game = -1;
     LoadTileSets();
     if (!startupOk_) return;
     LoadGameSettings();
 
     OldKind = GameKind;
-    EditorRunning = false;
-    if (!plat::FileExists(OptionsFileName)) SavedGamePresent = false;
+    if (!plat::FileExists(OptionsFile.FileName())) SavedGamePresent = false;
     NewGameArmed = false;
 
     const SBubbleTemplates& b = TheButtonBubble;
@@ -197,7 +190,7 @@ void BattleField::InitGame() {
     gameOverLabel_->Hide();
     AddWidget(gameOverLabel_);
 
-    game_ = MakeGame(m_playing_game);
+    MakeGame(m_playing_game);
     ShowGame(false);
     ShowGame(true);
     SortClips();
@@ -205,28 +198,34 @@ void BattleField::InitGame() {
 
 // ----------------------------------------------------------- the games ----
 
-CAGame* BattleField::MakeGame(int playingGame) {
-    // The classic game is the one game class of this program so far; the
-    // other classes run it in their place.
-    m_playing_game = PlayingClassic;
-    GameKind = OldKind = KindClassic;
-    m_last_game = PlayingClassic;
-    if (pickGame_) pickGame_->SetPos(0, 36, -10);
-    return new CGame(LayoutPath, &Cfg, this, &Options);
+const SGameKind& BattleField::Playable(int playingGame) {
+    const SGameKind* k = FindPlaying(playingGame);
+    return k && k->makeGame ? *k : ClassicKind();
 }
 
-CAGame* BattleField::MakeDemo(int playingGame) { return nullptr; }
+void BattleField::MakeGame(int playingGame) {
+    // A class without a game of its own in this program runs the classic game.
+    const SGameKind& k = Playable(playingGame);
+    m_playing_game = k.playing;
+    GameKind = k.kind;
+    if (!k.editor) {
+        OldKind = k.kind;
+        m_last_game = k.playing;
+    }
+    if (pickGame_) pickGame_->SetPos(0, k.pickButtonY, -10);
+    Session.MakeGame(k, LayoutPath);
+}
 
-bool BattleField::Busy() { return !game_ || game_->IsDealing() || IsGameOver(); }
+bool BattleField::Busy() { return !Game() || Game()->IsDealing() || IsGameOver(); }
 
-bool BattleField::IsGameOver() { return game_ && game_->IsGameOver(); }
+bool BattleField::IsGameOver() { return Game() && Game()->IsGameOver(); }
 
 void BattleField::ApplyTileSet(int index) {
-    if (game_) game_->SetTileSet(index);
+    if (Game()) Game()->SetTileSet(index);
 }
 
 void BattleField::ShowGame(bool on) {
-    if (game_) game_->Show(on);
+    if (Game()) Game()->Show(on);
 }
 
 void BattleField::ShowKindLabel() {
@@ -234,26 +233,24 @@ void BattleField::ShowKindLabel() {
 }
 
 void BattleField::NewGame() {
-    bool editorBefore = EditorRunning;
+    bool editorBefore = EditorRunning();
     Score = 0;
     if (!NewGameArmed) {
         NewGameArmed = true;
         return;
     }
-    delete game_;
-    game_ = nullptr;
-    game_ = MakeGame(m_playing_game);
-    EditorRunning = m_playing_game == PlayingEditor;
-    if (EditorRunning && MenuButton()) MenuButton()->Hide();
+    MakeGame(m_playing_game);
+    const bool editor = EditorRunning();
+    if (editor && MenuButton()) MenuButton()->Hide();
     NewGameArmed = true;
     if (gameOverLabel_) gameOverLabel_->Hide();
     for (CBubleButton* b : {hint_, pickGame_}) {
         if (!b) continue;
-        if (EditorRunning) b->Hide();
+        if (editor) b->Hide();
         else b->Show();
     }
     AGameWnd::NewGame();
-    if (!EditorRunning && !DemoRunning && !editorBefore) {
+    if (!editor && !DemoRunning() && !editorBefore) {
         ShowGame(false);
         ShowGame(true);
     }
@@ -261,35 +258,38 @@ void BattleField::NewGame() {
 
 void BattleField::Tick(int elapsedMs) {
     AGameWnd::Tick(elapsedMs);
-    if (game_) {
-        game_->Update(elapsedMs);
-        int state = game_->GetState();
+    if (CAGame* game = Game()) {
+        int cx = 0, cy = 0;
+        owner_->GetCursorClientPos(&cx, &cy);
+        game->SetPointer(cx, cy);
+        game->Update(elapsedMs);
+        int state = game->GetState();
         if (state != StateRunning) {
             int before = m_last_game;
             m_last_game = m_playing_game;
-            delete game_;
-            game_ = nullptr;
+            Session.DeleteGame();
             if (state == StateLeave) {
                 if (MenuButton()) MenuButton()->Show();
-                m_playing_game = NOptions::IsPlayingGame(before) ? before : PlayingClassic;
+                m_playing_game = NOptions::IsPlayingGame(before) ? before : ClassicKind().playing;
                 NewGame();
                 PopSettings();
-                TheMainWindow.ShowMenu();
+                ScreenHost().Open(EScreen::Menu);
             }
         }
     }
     if (IsGameOver()) {
-        if (DemoRunning) {
-            delete game_;
-            game_ = MakeDemo(m_playing_game);
+        if (DemoRunning()) {
+            // Demonstrations repeat over the same layout; one that cannot
+            // start again gives the player's game back.
+            if (!Session.StartDemo(Playable(m_playing_game), LayoutPath)) AGameWnd::StopDemo(true);
         } else if (gameOverLabel_) {
             gameOverLabel_->Show();
         }
     }
     if (OpenMenuRequest) {
         if (MiniHelp) {
-            TheMainWindow.ShowMenu();
-            TheMainWindow.ShowKindChooser();
+            ScreenHost().Open(EScreen::Menu);
+            ScreenHost().Open(EScreen::KindChooser);
         }
         OpenMenuRequest = false;
     }
@@ -299,31 +299,31 @@ void BattleField::Tick(int elapsedMs) {
 
 int BattleField::OnKeyDown(int key, int modifiers) {
     // A key during a demonstration only stops it (the base's handling).
-    if (game_ && !DemoRunning && !Busy()) game_->OnKeyDown(key, modifiers);
+    if (Game() && !DemoRunning() && !Busy()) Game()->OnKeyDown(key, modifiers);
     return AGameWnd::OnKeyDown(key, modifiers);
 }
 
 OClip* BattleField::OnLButtonUp(int x, int y) {
     // The release that ends a drag of the window is no click on the board.
-    if (game_ && !IsDragging()) {
-        if (!Busy() && game_->OnLeftClick(x, y)) return nullptr;
+    if (Game() && !IsDragging()) {
+        if (!Busy() && Game()->OnLeftClick(x, y)) return nullptr;
         if (IsGameOver() && y >= LayerLine()) ShowGameOver();
     }
     return AGameWnd::OnLButtonUp(x, y);
 }
 
 bool BattleField::OnRButtonUp(int x, int y) {
-    if (game_ && !Busy() && game_->OnRightClick(x, y)) return true;
+    if (Game() && !Busy() && Game()->OnRightClick(x, y)) return true;
     return OEngine::OnRButtonUp(x, y);
 }
 
 void BattleField::OnCommand(CLabel* widget) {
-    if (game_ && !Busy()) game_->OnCommand(widget);
-    bool dealing = game_ && game_->IsDealing();
+    if (Game() && !Busy()) Game()->OnCommand(widget);
+    bool dealing = Game() && Game()->IsDealing();
     if (widget == hint_ && hint_) {
-        if (game_ && !dealing) game_->Hint();
+        if (Game() && !dealing) Game()->Hint();
     } else if (widget == pickGame_ && pickGame_) {
-        if (!dealing) TheMainWindow.ShowPickGame();
+        if (!dealing) ScreenHost().Open(EScreen::PickGame);
     }
     AGameWnd::OnCommand(widget);
 }
@@ -342,39 +342,30 @@ void BattleField::ShowGameOver() {
 // ------------------------------------------------------- demonstrations ----
 
 void BattleField::StartDemo(bool push) {
-    if (EditorRunning || DemoRunning) return;
-    CAGame* demo = MakeDemo(m_playing_game);
-    if (!demo) return;  // this class has no demonstration
+    if (EditorRunning() || DemoRunning()) return;
+    const SGameKind& kind = Playable(m_playing_game);
+    if (!kind.makeDemo) return;  // this class has no demonstration
+    // Push first (the labels, the player's settings and game), then delete
+    // the game and make the demonstration over the running game's layout.
     AGameWnd::StartDemo(push);
     if (!CurrentLayoutPath.empty()) LayoutPath = CurrentLayoutPath;
-    delete game_;
-    game_ = demo;
-    DemoRunning = true;
+    if (!Session.StartDemo(kind, LayoutPath)) AGameWnd::StopDemo(push);
 }
 
 void BattleField::StopDemo(bool restore) {
-    if (EditorRunning || !DemoRunning) return;
-    delete game_;
-    game_ = MakeGame(m_playing_game);
-    DemoRunning = false;
+    if (EditorRunning() || !DemoRunning()) return;
+    MakeGame(m_playing_game);
     AGameWnd::StopDemo(restore);
 }
 
 void BattleField::PushSettings() {
     AGameWnd::PushSettings();
-    snapshotWriter_.Clear();
-    if (game_) {
-        game_->WriteSection(snapshotWriter_);
-        game_->SaveToStore(SettingsStore);
-    }
+    Session.PushGame();
 }
 
 void BattleField::PopSettings() {
     AGameWnd::PopSettings();
-    snapshotReader_.Assign(snapshotWriter_);
-    if (game_) game_->ReadSection(snapshotReader_);
-    snapshotReader_.Reset();
-    SettingsStore.Clear();
+    Session.PopGame();
 }
 
 // ------------------------------------------------------------- options ----
@@ -384,13 +375,7 @@ void BattleField::SaveOptions() {
     SaveGameSettings();
     Options.SetInt("stars", TheStarsEffect ? 1 : 0);
     Options.SetInt("oldgame", OldKind);
-    if (game_) game_->SaveToStore(Options);
-    if (EditorRunning) {
-        Options.SetInt("Undo", 1);
-        Options.SetString("UndoBuffer", SettingsStore.Save());
-    } else {
-        Options.SetInt("Undo", 0);
-    }
+    Session.SaveGame(Options);
     AGameWnd::SaveOptions();
 }
 
@@ -407,14 +392,8 @@ void BattleField::LoadOptions(bool atStartup) {
         NewGameArmed = true;
         SavedGamePresent = true;
     }
-    if (SavedGamePresent && game_) {
-        if (Options.GetInt("Undo", 0) < 1) {
-            game_->LoadFromStore(Options);
-        } else {
-            OPropertyFile undo;
-            undo.Parse(Options.GetStdString("UndoBuffer", ""));
-            game_->LoadFromStore(undo);
-        }
+    if (SavedGamePresent && Game()) {
+        Session.RestoreSaved(Options);
         ShowGame(false);
         ShowGame(true);
     }

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "game/CAGame.h"
 #include "game/CMahJongCfg.h"
-#include "game/CTokenStream.h"
 #include "screens/AGameWnd.h"
 
 class CBubleButton;
@@ -19,6 +19,7 @@ class CLabel;
 namespace NMahJong {
 
 class CAGame;
+struct SGameKind;
 
 class BattleField : public AGameWnd {
 public:
@@ -64,38 +65,33 @@ public:
     void LoadTileSets();
     // "sk", then only digits up to the four-character extension.
     static bool IsTileSetFileName(const std::string& name);
-    // The faces a tile set of the list must have a frame for.
-    static constexpr int ClassicFaces = 42, MathFaces = 15, WordFaces = 26;
 
     // --- read and set by the other screens ---
     int m_last_game = -1;
-    int m_playing_game = 1;
+    int m_playing_game = PlayingClassic;
     std::string LayoutPath;  // the full path of the current layout file
     CMahJongCfg Cfg;
     bool NewGameArmed = false;
     bool SavedGamePresent = false;
-    bool EditorRunning = false;
     bool OpenMenuRequest = true;
+    bool EditorRunning() const { return Session.EditorRunning(); }
 
-    CAGame* Game() const { return game_; }
+    CAGame* Game() const { return Session.Game(); }
     CBubleButton* HintButton() const { return hint_; }
     CBubleButton* PickGameButton() const { return pickGame_; }
     CLabel* GameOverLabel() const { return gameOverLabel_; }
 
 private:
-    // The game of the class (the factory): sets GameKind, the old kind and
-    // the last game, and places "Spiel wählen". Classes without a game of
-    // their own in this program run the classic game.
-    CAGame* MakeGame(int playingGame);
-    // The demonstration of the class, or null when the class has none.
-    CAGame* MakeDemo(int playingGame);
+    // The row whose game runs for the class: its own, or the classic one
+    // for a class without a game of its own in this program.
+    static const SGameKind& Playable(int playingGame);
+    // Replaces the game by the game of the class (its row's factory): sets
+    // GameKind, the old kind and the last game, and places "Spiel wählen".
+    void MakeGame(int playingGame);
     bool Busy();
     double LayerLine() const { return Cfg.layer_pos_y; }
     void FreeTileSets();
 
-    CAGame* game_ = nullptr;
-    CTokenReader snapshotReader_;
-    CTokenWriter snapshotWriter_;
     CBubleButton* hint_ = nullptr;
     CBubleButton* pickGame_ = nullptr;
     CLabel* gameOverLabel_ = nullptr;

@@ -1,6 +1,8 @@
 #include "screens/OMainWindow.h"
 
+#include <algorithm>
 #include <functional>
+#include <type_traits>
 
 #include "engine/OClip.h"
 #include "engine/OMusic.h"
@@ -41,6 +43,7 @@ bool g_startupFailed = false;
 
 constexpr int kScreenW = 800, kScreenH = 600;
 constexpr int kSplashWindow = 400;
+constexpr int kSplashSize = 600;
 constexpr int kBackground = 0x696969;
 
 // While the start-up runs under a test's hook for the program's end, notes
@@ -76,60 +79,135 @@ void DialogSize(int& w, int& h) {
 
 }  // namespace
 
+// --------------------------------------------------------------- table ----
+
+namespace {
+
+template <class T, T** Slot>
+OEngine* Get() {
+    return *Slot;
+}
+
+template <class T, T** Slot>
+void Set(OEngine* screen) {
+    *Slot = static_cast<T*>(screen);
+}
+
+template <class T>
+OEngine* Make(OMainWindow* owner, int w, int h) {
+    return new T(owner, 0, 0, w, h);
+}
+
+// Runs the screen's Create; a screen without one (the splash) needs none.
+template <class T>
+bool CreateAs(OEngine* screen) {
+    if constexpr (requires(T* t) { t->Create(); }) return static_cast<T*>(screen)->Create();
+    else return true;
+}
+
+using Row = OMainWindow::SScreenRow;
+constexpr int kDirty = OEngine::RedrawDirtyRects, kWhole = OEngine::RedrawFull, kOwn = -1;
+
+// The slot and class of a screen; a screen still to come has a slot only.
+#define SLOT(slot) \
+    Get<std::remove_pointer_t<decltype(slot)>, &slot>, Set<std::remove_pointer_t<decltype(slot)>, &slot>
+#define SCREEN(id, type, slot) id, SLOT(slot), Make<type>, CreateAs<type>
+#define SCREEN_TO_COME(id, slot) id, SLOT(slot), nullptr, nullptr
+
+const std::vector<Row> kScreens = {
+    // screen, size, redraw mode, centred, opening sound, sound first, not over itself, deletion
+    {SCREEN(EScreen::Game, NMahJong::BattleField, TheGameScreen), Row::Full, kDirty, false, -1, false, false, 1},
+    {SCREEN(EScreen::Intro, AIntroWnd, TheIntroScreen), Row::Splash, kWhole, false, -1, false, false, 0},
+    // The help screen plays its own sound.
+    {SCREEN_TO_COME(EScreen::Help, TheHelpScreen), Row::Full, kDirty, true, -1, false, false, 3},
+    {SCREEN(EScreen::GameOver, AGameOverWnd, TheGameOverScreen), Row::Full, kDirty, true, SoundScreen, true,
+     false, 2},
+    {SCREEN(EScreen::Menu, AMenuWnd, TheMenuScreen), Row::Full, kDirty, true, SoundScreen, false, false, 10},
+    {SCREEN_TO_COME(EScreen::Options, TheOptionsScreen), Row::Full, kDirty, true, SoundScreen, false, false, 8},
+    // The more-games screen centres itself in the window when it is activated.
+    {SCREEN(EScreen::MoreGames, AReklamaWnd, TheMoreGamesScreen), Row::Full, kDirty, false, SoundScreen, false,
+     false, 9},
+    // The high-score screen plays its own sound.
+    {SCREEN(EScreen::Top10, ATop10Wnd, TheTop10Screen), Row::Full, kDirty, true, -1, false, false, 7},
+    {SCREEN(EScreen::Restart, ARestartWnd, TheRestartDialog), Row::Dialog, kWhole, true, SoundQuestion, false,
+     false, 5},
+    {SCREEN(EScreen::ClearTop10, AClearTop10Wnd, TheClearTop10Dialog), Row::Dialog, kWhole, true,
+     SoundQuestion, true, false, 6},
+    {SCREEN(EScreen::Exit, AExitWnd, TheExitDialog), Row::Dialog, kWhole, true, SoundQuestion, false, false, 4},
+    // The game picker sets its own redraw mode.
+    {SCREEN_TO_COME(EScreen::PickGame, ThePickGameScreen), Row::Full, kOwn, true, SoundScreen, false, true, 11},
+    // The kind chooser opens with the rectangle it has.
+    {SCREEN_TO_COME(EScreen::KindChooser, TheKindChooser), Row::Full, kWhole, false, -1, false, false, 12},
+};
+
+#undef SCREEN
+#undef SCREEN_TO_COME
+#undef SLOT
+
+}  // namespace
+
+const std::vector<OMainWindow::SScreenRow>& OMainWindow::ScreenTable() { return kScreens; }
+
+const OMainWindow::SScreenRow* OMainWindow::FindScreen(EScreen id) {
+    for (const SScreenRow& row : kScreens)
+        if (row.id == id) return &row;
+    return nullptr;
+}
+
 // ------------------------------------------------------------ creation ----
 
-bool OMainWindow::StartupFailed() { return g_startupFailed; }
+bool OMainWindow::StartupFailed() const { return g_startupFailed; }
+
+IScreenHost& ScreenHost() { return TheMainWindow; }
+
+void OMainWindow::ScreenSize(const SScreenRow& row, int& w, int& h) const {
+    switch (row.size) {
+    case SScreenRow::Full: w = kScreenW, h = kScreenH; break;
+    case SScreenRow::Splash: w = h = kSplashSize; break;
+    case SScreenRow::Dialog: DialogSize(w, h); break;
+    }
+}
 
 bool OMainWindow::OnCreate() {
     startedUp_ = false;
     StartupWatch watch;
+    auto make = [this](const SScreenRow& row) {
+        int w = 0, h = 0;
+        ScreenSize(row, w, h);
+        row.set(row.make(this, w, h));
+        return row.get();
+    };
 
-    TheGameScreen = new NMahJong::BattleField(this, 0, 0, kScreenW, kScreenH);
-    TheIntroScreen = new AIntroWnd(this, 0, 0, 600, 600);
+    // The game screen first: its construction reads the options file.
+    const SScreenRow& game = *FindScreen(EScreen::Game);
+    make(game);
+    const SScreenRow& splash = *FindScreen(EScreen::Intro);
+    OEngine* intro = make(splash);
     if (watch.Failed()) return false;
-    TheIntroScreen->SetBackgroundColor(kBackground);
+    intro->SetBackgroundColor(kBackground);
 
     int sw = 0, sh = 0;
     GetScreenSize(&sw, &sh);
     SetPosition((sw - kSplashWindow) / 2, (sh - kSplashWindow) / 2, kSplashWindow, kSplashWindow);
     TheActiveScreen = nullptr;
-    TheIntroScreen->SetRedrawMode(OEngine::RedrawFull);
-    TheIntroScreen->Activate(&TheActiveScreen);
+    intro->SetRedrawMode(splash.redrawMode);
+    intro->Activate(&TheActiveScreen);
     Show();  // the splash is seen while the rest loads
     SetCloseAllowed(true);
 
     if (!LoadButtonClips() || !LoadFrameClips() || !LoadGlyphFonts() || watch.Failed()) return false;
 
-    if (!TheGameScreen->Create() || watch.Failed()) return false;
+    if (!game.create(TheGameScreen) || watch.Failed()) return false;
     TheGameScreen->SetBackgroundColor(kBackground);
-    TheGameScreen->SetRedrawMode(OEngine::RedrawDirtyRects);
+    TheGameScreen->SetRedrawMode(game.redrawMode);
 
-    // The other screens in their fixed order: help, game over, menu,
-    // options, more games, high scores, the three questions, the game picker
-    // and the game-kind chooser. Those not part of the program yet stay null.
-    auto fullSize = [](auto* screen) {
-        screen->Create();
-        screen->SetRedrawMode(OEngine::RedrawDirtyRects);
-        return screen;
-    };
-    TheGameOverScreen = fullSize(new AGameOverWnd(this, 0, 0, kScreenW, kScreenH));
-    TheMenuScreen = fullSize(new AMenuWnd(this, 0, 0, kScreenW, kScreenH));
-    TheMoreGamesScreen = new AReklamaWnd(this, 0, 0, kScreenW, kScreenH);
-    if (!TheMoreGamesScreen->Create() || watch.Failed()) return false;
-    TheMoreGamesScreen->SetRedrawMode(OEngine::RedrawDirtyRects);
-    TheTop10Screen = fullSize(new ATop10Wnd(this, 0, 0, kScreenW, kScreenH));
-
-    int dw = 0, dh = 0;
-    DialogSize(dw, dh);
-    TheRestartDialog = new ARestartWnd(this, 0, 0, dw, dh);
-    TheRestartDialog->Create();
-    TheRestartDialog->SetRedrawMode(OEngine::RedrawFull);
-    TheClearTop10Dialog = new AClearTop10Wnd(this, 0, 0, dw, dh);
-    TheClearTop10Dialog->Create();
-    TheClearTop10Dialog->SetRedrawMode(OEngine::RedrawFull);
-    TheExitDialog = new AExitWnd(this, 0, 0, dw, dh);
-    TheExitDialog->Create();
-    TheExitDialog->SetRedrawMode(OEngine::RedrawFull);
+    // The other screens in the table's order; those still to come stay null.
+    for (const SScreenRow& row : ScreenTable()) {
+        if (&row == &game || &row == &splash || !row.make) continue;
+        OEngine* screen = make(row);
+        if (!row.create(screen) || watch.Failed()) return false;
+        if (row.redrawMode >= 0) screen->SetRedrawMode(row.redrawMode);
+    }
 
     LoadSounds(this, TheGameScreen->SoundVolume);
     startedUp_ = true;
@@ -139,23 +217,14 @@ bool OMainWindow::OnCreate() {
 // ----------------------------------------------------------------- end ----
 
 void OMainWindow::DeleteScreens() {
-    auto drop = [](auto*& screen) {
-        delete screen;
-        screen = nullptr;
-    };
-    drop(TheIntroScreen);
-    drop(TheGameScreen);
-    drop(TheGameOverScreen);
-    drop(TheHelpScreen);
-    drop(TheExitDialog);
-    drop(TheRestartDialog);
-    drop(TheClearTop10Dialog);
-    drop(TheTop10Screen);
-    drop(TheOptionsScreen);
-    drop(TheMoreGamesScreen);
-    drop(TheMenuScreen);
-    drop(ThePickGameScreen);
-    drop(TheKindChooser);
+    std::vector<const SScreenRow*> order;
+    for (const SScreenRow& row : ScreenTable()) order.push_back(&row);
+    std::sort(order.begin(), order.end(),
+              [](const SScreenRow* a, const SScreenRow* b) { return a->deletion < b->deletion; });
+    for (const SScreenRow* row : order) {
+        delete row->get();
+        row->set(nullptr);
+    }
     TheActiveScreen = nullptr;
     TheButtonDownScreen = nullptr;
 }
@@ -163,7 +232,7 @@ void OMainWindow::DeleteScreens() {
 void OMainWindow::OnDestroy() {
     // A start-up that was given up saves nothing.
     if (startedUp_ && TheGameScreen) {
-        if (TheGameScreen->DemoRunning) TheGameScreen->StopDemo(true);
+        if (TheGameScreen->DemoRunning()) TheGameScreen->StopDemo(true);
         TheGameScreen->SaveOptions();
     }
     TheMusic.Stop();
@@ -233,72 +302,17 @@ void OMainWindow::OnChar(int ch, int modifiers) {
 
 // ------------------------------------------------------------- opening ----
 
-void OMainWindow::Open(OEngine* screen, bool centre) {
-    if (centre) {
+void OMainWindow::Open(EScreen id) {
+    const SScreenRow* row = FindScreen(id);
+    OEngine* screen = row ? row->get() : nullptr;
+    if (!screen || (row->notOverItself && TheActiveScreen == screen)) return;
+    if (row->sound >= 0 && row->soundFirst) TheSound.Play(row->sound, false);
+    if (row->centred) {
         int w = screen->Width(), h = screen->Height();
         screen->SetRect((kScreenW - w) / 2, (kScreenH - h) / 2, w, h);
     }
     screen->Activate(&TheActiveScreen);
-}
-
-void OMainWindow::ShowGameOver() {
-    if (!TheGameOverScreen) return;
-    TheSound.Play(SoundScreen, false);
-    Open(TheGameOverScreen);
-}
-
-void OMainWindow::ShowMenu() {
-    if (!TheMenuScreen) return;
-    Open(TheMenuScreen);
-    TheSound.Play(SoundScreen, false);
-}
-
-void OMainWindow::ShowHelp() {
-    if (TheHelpScreen) Open(TheHelpScreen);
-}
-
-void OMainWindow::ShowTop10() {
-    if (TheTop10Screen) Open(TheTop10Screen);
-}
-
-void OMainWindow::ShowOptions() {
-    if (!TheOptionsScreen) return;
-    Open(TheOptionsScreen);
-    TheSound.Play(SoundScreen, false);
-}
-
-void OMainWindow::ShowMoreGames() {
-    if (!TheMoreGamesScreen) return;
-    Open(TheMoreGamesScreen, false);
-    TheSound.Play(SoundScreen, false);
-}
-
-void OMainWindow::ShowPickGame() {
-    if (!ThePickGameScreen || TheActiveScreen == ThePickGameScreen) return;
-    Open(ThePickGameScreen);
-    TheSound.Play(SoundScreen, false);
-}
-
-void OMainWindow::ShowKindChooser() {
-    if (TheKindChooser) Open(TheKindChooser, false);
-}
-
-void OMainWindow::ShowExit() {
-    if (!TheExitDialog) return;
-    Open(TheExitDialog);
-    TheSound.Play(SoundQuestion, false);
-}
-
-void OMainWindow::ShowRestart() {
-    if (!TheRestartDialog) return;
-    Open(TheRestartDialog);
-    TheSound.Play(SoundQuestion, false);
-}
-
-void OMainWindow::ShowClearTop10() {
-    if (!TheClearTop10Dialog) return;
-    TheSound.Play(SoundQuestion, false);
-    Open(TheClearTop10Dialog);
+    if (row->sound >= 0 && !row->soundFirst) TheSound.Play(row->sound, false);
 }
 
 // ------------------------------------------------------------- program ----
@@ -307,7 +321,7 @@ void ResetProgramState() {
     TheQuitRequested = false;
     TheActiveScreen = TheButtonDownScreen = nullptr;
     TheNewGameNeeded = false;
-    ThePendingGameKind = 0;
+    ThePendingGameKind = NMahJong::KindClassic;
     TheOptionsFileBad = TheCustomLayoutInUse = false;
     TheMusicOn = TheBubblesSoundOn = TheStarsEffect = TheEffectsOn = TheHintsOn = true;
     TheSound.SetEnabled(true);

@@ -1,24 +1,20 @@
-// The program's one window object: it creates every screen once, in a fixed
-// order, when the window is created; hands each frame and each input event
-// to the current screen only; paints the screen stack; and at the end saves
-// the options, stops the music and deletes every screen. Its opening
-// operations (ShowMenu, ShowExit, ...) place a screen in the middle of the
-// 800 x 600 area, put it over the current screen and play the opening sound.
+// The program's one window object: it creates every screen once, in the
+// order of its screen table, when the window is created; hands each frame
+// and each input event to the current screen only; paints the screen stack;
+// and at the end saves the options, stops the music and deletes every
+// screen. Opening a screen (ShowMenu, ShowExit, ...) follows the screen's
+// row: centred in the 800 x 600 area or not, put over the current screen,
+// with its opening sound. It is the screens' host (ScreenHost.h).
 #pragma once
 
+#include <vector>
+
 #include "engine/OWindow.h"
+#include "screens/ScreenHost.h"
 
 class OEngine;
-class AIntroWnd;
-class AReklamaWnd;
-class AExitWnd;
-class ARestartWnd;
-class AClearTop10Wnd;
-namespace NMahJong {
-class BattleField;
-}
 
-class OMainWindow : public OWindow {
+class OMainWindow : public OWindow, public IScreenHost {
 public:
     bool OnCreate() override;
     void OnDestroy() override;
@@ -33,58 +29,58 @@ public:
     void OnKeyUp(int key, int modifiers) override;
     void OnChar(int ch, int modifiers) override;
 
-    // Each does nothing while its screen does not exist.
-    void ShowGameOver();
-    void ShowMenu();
-    void ShowHelp();
-    void ShowTop10();
-    void ShowOptions();
-    void ShowMoreGames();
-    void ShowPickGame();  // nothing when the picker is current already
-    void ShowKindChooser();
-    void ShowExit();
-    void ShowRestart();
-    void ShowClearTop10();
+    void Open(EScreen screen) override;
+    bool IsForeground() const override;
+    bool StartupFailed() const override;
 
-    bool IsForeground() const;
+    // The opening operations by their names; each does nothing while its
+    // screen does not exist.
+    void ShowGameOver() { Open(EScreen::GameOver); }
+    void ShowMenu() { Open(EScreen::Menu); }
+    void ShowHelp() { Open(EScreen::Help); }
+    void ShowTop10() { Open(EScreen::Top10); }
+    void ShowOptions() { Open(EScreen::Options); }
+    void ShowMoreGames() { Open(EScreen::MoreGames); }
+    void ShowPickGame() { Open(EScreen::PickGame); }  // nothing when the picker is current already
+    void ShowKindChooser() { Open(EScreen::KindChooser); }
+    void ShowExit() { Open(EScreen::Exit); }
+    void ShowRestart() { Open(EScreen::Restart); }
+    void ShowClearTop10() { Open(EScreen::ClearTop10); }
+
     // False once a start-up step was given up (a missing file under a test
     // hook): nothing is saved at the end then.
     bool StartedUp() const { return startedUp_; }
-    // True while the start-up runs after a required file was missing (only
-    // under a test hook does the program go on after that).
-    static bool StartupFailed();
+
+    // One row per screen. A new screen is its class and its row's maker.
+    struct SScreenRow {
+        EScreen id;
+        OEngine* (*get)();           // the screen's global slot
+        void (*set)(OEngine* screen);
+        // Constructs the screen (owner, 0, 0, width, height) and runs its
+        // Create; null for a screen still to come (its slot stays null).
+        OEngine* (*make)(OMainWindow* owner, int w, int h);
+        bool (*create)(OEngine* screen);
+        enum ESize { Full, Splash, Dialog } size;  // 800 x 600, 600 x 600, the dialog frame + 5
+        int redrawMode;    // -1: left as the screen's constructor set it
+        bool centred;      // placed in the middle of the 800 x 600 area when opened
+        int sound;         // played when opened; -1 none
+        bool soundFirst;   // the sound before the activation
+        bool notOverItself;  // opening it while it is current does nothing
+        int deletion;      // the place in the order of deletion at the end
+    };
+    // The rows in the order of creation: the game screen and the splash
+    // first (made by the start-up's own steps), then every other screen.
+    static const std::vector<SScreenRow>& ScreenTable();
+    static const SScreenRow* FindScreen(EScreen id);
 
 private:
-    // Centres the screen in the 800 x 600 area and makes it current.
-    void Open(OEngine* screen, bool centre = true);
     void DeleteScreens();
+    void ScreenSize(const SScreenRow& row, int& w, int& h) const;
 
     bool startedUp_ = false;
 };
 
 extern OMainWindow TheMainWindow;
-// The current screen; the slot that OEngine::Activate and Deactivate update.
-extern OEngine* TheActiveScreen;
-// The screen that received the last left or right button-down.
-extern OEngine* TheButtonDownScreen;
-// Set by the more-games screen; the next frame closes the window.
-extern bool TheQuitRequested;
-
-extern NMahJong::BattleField* TheGameScreen;
-extern AIntroWnd* TheIntroScreen;
-extern AReklamaWnd* TheMoreGamesScreen;
-extern ARestartWnd* TheRestartDialog;
-extern AClearTop10Wnd* TheClearTop10Dialog;
-extern AExitWnd* TheExitDialog;
-// Screens the program opens by these slots; each stays null until its
-// screen class is part of the program.
-extern OEngine* TheHelpScreen;
-extern OEngine* TheGameOverScreen;
-extern OEngine* TheMenuScreen;
-extern OEngine* TheOptionsScreen;
-extern OEngine* TheTop10Screen;
-extern OEngine* ThePickGameScreen;
-extern OEngine* TheKindChooser;
 
 // The window's setting-up, its creation, the frame loop and the orderly end,
 // on the backend in use: the program itself. Returns the loop's result, or 0

@@ -1,16 +1,20 @@
 #include "screens/OptionValues.h"
 
+#include "game/GameKinds.h"
+
 namespace NOptions {
 
-bool IsGameKind(int kind) { return kind == 0 || kind == 1 || kind == 2 || kind == 4; }
+bool IsGameKind(int kind) { return NMahJong::IsStoredKind(kind); }
 
 bool IsLevel(int level) { return level >= 0 && level <= 2; }
 
-bool IsPlayingGame(int game) { return game >= 1 && game <= 4; }
+bool IsPlayingGame(int game) { return NMahJong::IsStoredPlaying(game); }
 
-bool IsLastGame(int game) { return game == -1 || (game >= 1 && game <= 5); }
+bool IsLastGame(int game) { return game == -1 || NMahJong::FindPlaying(game) != nullptr; }
 
-int Volume(int v, int def) { return v >= 0 && v <= 65535 ? v : def; }
+bool IsVolume(int v) { return v >= 0 && v <= 65535; }
+
+int Volume(int v, int def) { return IsVolume(v) ? v : def; }
 
 int ListIndex(int index, size_t count) {
     return index >= 0 && static_cast<size_t>(index) < count ? index : 0;

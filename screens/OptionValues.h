@@ -19,15 +19,16 @@ inline constexpr const char* DefaultLayout = "/data/mj/001.mj";
 // Names are kept as long as the game-over screen's name field.
 inline constexpr size_t MaxPlayerName = 25;
 
-// EGameKind values that a stored game kind may take: the editor (3) is
-// never stored as the running kind.
+// EGameKind values that a stored game kind may take: the editor is never
+// stored as the running kind.
 bool IsGameKind(int kind);
 bool IsLevel(int level);
-// EPlayingGame values of a stored running game: 1 to 4 (the editor is
-// stored as the game that ran before it).
+// EPlayingGame values of a stored running game: every game class but the
+// editor (which is stored as the game that ran before it).
 bool IsPlayingGame(int game);
 // The game that ran before: an EPlayingGame value, or -1 for none.
 bool IsLastGame(int game);
+bool IsVolume(int v);
 // v when it lies within 0..65535, else def.
 int Volume(int v, int def);
 // index when it selects one of count entries, else 0.

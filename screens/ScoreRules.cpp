@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "game/GameKinds.h"
+
 namespace NScores {
 
 namespace {
@@ -76,15 +78,9 @@ const CScoreTable::Records::value_type* BestOfGroup(const CScoreTable& table, co
 }
 
 int SendGameId(int kind, int level) {
-    int mapped;
-    switch (kind) {
-        case 0: mapped = 0; break;
-        case 1: mapped = 1; break;
-        case 2: mapped = 3; break;
-        case 4: mapped = 2; break;
-        default: return 0;
-    }
-    return mapped * 3 + level + 1;
+    const NMahJong::SGameKind* k = NMahJong::FindKind(kind);
+    if (!k || k->sendIndex < 0) return 0;
+    return k->sendIndex * 3 + level + 1;
 }
 
 std::string SendPlainText(int score, int gameId, const std::string& name) {

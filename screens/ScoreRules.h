@@ -67,9 +67,9 @@ inline constexpr uint8_t Table[10] = {0x3E, 0x91, 0x07, 0xC4, 0x6B, 0xD2, 0x18, 
 inline constexpr const char* Tail = "\tTMJ\tHS";
 }  // namespace Submission
 
-// The page's number of a kind at a level: classic 0, shuffle 1, word 2 and
-// arithmetic 4 count as 0, 1, 3 and 2; times 3, plus the level, plus 1.
-// 0 for a kind that is not sent (the editor, unknown kinds).
+// The page's number of a kind at a level: the kind's sending number (its
+// row of the kind table) times 3, plus the level, plus 1. 0 for a kind that
+// is not sent (the editor, unknown kinds).
 int SendGameId(int kind, int level);
 // score TAB game id TAB name, then the submission tail.
 std::string SendPlainText(int score, int gameId, const std::string& name);

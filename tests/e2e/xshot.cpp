@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "XCapture.h"
 #include "platform/Platform.h"
 
 int main(int argc, char** argv) {
@@ -14,7 +15,7 @@ int main(int argc, char** argv) {
     }
     std::vector<uint32_t> rgb;
     int w = 0, h = 0;
-    if (!plat::CaptureDisplay(rgb, w, h)) {
+    if (!e2e::CaptureDisplay(rgb, w, h)) {
         std::fprintf(stderr, "xshot: cannot read the display\n");
         return 1;
     }

@@ -12,6 +12,7 @@
 #include "game/CGameField.h"
 #include "game/CTokenStream.h"
 #include "interface/CLabel.h"
+#include "support/BareGame.h"
 #include "support/GameFixtures.h"
 
 using namespace NMahJong;
@@ -19,15 +20,7 @@ using gamefix::GameTest;
 
 namespace {
 
-// A kind that defines only what every kind must.
-struct BareGame : CAGame {
-    using CAGame::CAGame;
-    void Update(int) override {}
-    bool OnLeftClick(int, int) override { return false; }
-    bool OnRightClick(int, int) override { return false; }
-    void OnKeyDown(int, int) override {}
-    void OnCommand(CLabel*) override {}
-};
+using gamefix::BareGame;
 
 std::string Text(const CLabel* l) { return l->GetText(); }
 

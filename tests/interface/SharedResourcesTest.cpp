@@ -60,7 +60,7 @@ TEST_F(SharedResourcesTest, MissingRequiredClipEndsTheProgramWith255AndNamesTheF
 }
 
 TEST_F(SharedResourcesTest, ThirdFrameMissingIsTheOneNamed) {
-    if (!ReaderWorks()) GTEST_SKIP() << "clip files cannot be read in this build";
+    ASSERT_TRUE(ReaderWorks()) << "clip files cannot be read in this build";
     for (int i : {0, 1, 3}) WriteClip("clp/jp" + std::to_string(i) + ".clp");
     kit::ChangeDir in(dir.Path());
     EXPECT_FALSE(LoadFrameClips());
@@ -77,7 +77,7 @@ TEST_F(SharedResourcesTest, ThirdFrameMissingIsTheOneNamed) {
 }
 
 TEST_F(SharedResourcesTest, ButtonClipsLoadOnceWithAnOptionalSmokeClip) {
-    if (!ReaderWorks()) GTEST_SKIP() << "clip files cannot be read in this build";
+    ASSERT_TRUE(ReaderWorks()) << "clip files cannot be read in this build";
     for (int i = 0; i < 8; ++i) WriteClip("clp/but" + std::to_string(i) + ".clp", 10 + i, 4);
     for (int i = 1; i <= 3; ++i) WriteClip("clp/a" + std::to_string(i) + ".clp");
     kit::ChangeDir in(dir.Path());

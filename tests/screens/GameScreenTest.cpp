@@ -2,11 +2,21 @@
 // window, the picture buttons, new-game requests and the hint button.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
+#include <vector>
 
 #include "engine/OPropertyFile.h"
 #include "engine/OSound.h"
+#include "engine/OBitmap.h"
+#include "engine/OClip.h"
+#include "game/CAGame.h"
+#include "game/CDie.h"
+#include "game/CGame.h"
 #include "game/CGameField.h"
+#include "game/CTokenStream.h"
+#include "game/GameKinds.h"
 #include "interface/CBubleButton.h"
 #include "interface/CLabel.h"
 #include "platform/Keys.h"
@@ -16,6 +26,7 @@
 #include "screens/BattleField.h"
 #include "screens/Installation.h"
 #include "screens/OMainWindow.h"
+#include "support/BareGame.h"
 #include "support/BoardPoints.h"
 #include "support/ProgramRun.h"
 
@@ -26,7 +37,7 @@ NMahJong::CGameField* Board() { return boardpoints::BoardOf(TheGameScreen->Game(
 class GameScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!program::GameFolder::Generated()) GTEST_SKIP() << "the game folder has no generated data";
+        ASSERT_TRUE(program::GameFolder::Generated()) << "the game folder has no generated data";
         run = std::make_unique<program::Started>(folder);
         ASSERT_TRUE(run->created);
         ASSERT_EQ(TheActiveScreen, static_cast<OEngine*>(TheIntroScreen));
@@ -241,6 +252,175 @@ TEST_F(GameScreenTest, AClickBelowTheLayerLineEndsAFinishedGame) {
     run->Frames(1);
     EXPECT_FALSE(TheGameScreen->IsGameOver());
     EXPECT_EQ(Board()->GetDieCount(), 144) << "the new deal follows the game-over screen";
+}
+
+}  // namespace
+
+namespace {
+
+// Every row of the kind table against what the game screen makes for it: a
+// row with a game of its own gives that game with the row's numbers, title
+// and button place; a row without one runs the classic game.
+TEST_F(GameScreenTest, EveryKindRowIsWhatTheScreenMakes) {
+    NMahJong::BattleField* g = TheGameScreen;
+    for (const NMahJong::SGameKind& row : NMahJong::GameKinds()) {
+        SCOPED_TRACE(row.title);
+        const NMahJong::SGameKind& made = row.makeGame ? row : NMahJong::ClassicKind();
+        g->m_playing_game = row.playing;
+        g->NewGameArmed = true;
+        g->NewGame();
+        ASSERT_NE(g->Game(), nullptr);
+        EXPECT_EQ(g->m_playing_game, made.playing);
+        EXPECT_EQ(g->GameKind, made.kind);
+        EXPECT_EQ(g->EditorRunning(), made.editor);
+        EXPECT_STREQ(g->KindTitle()->GetText(), made.title);
+        EXPECT_EQ(static_cast<int>(g->PickGameButton()->GetPos().y), made.pickButtonY);
+        if (!made.editor) {
+            EXPECT_EQ(g->OldKind, made.kind);
+            EXPECT_EQ(g->m_last_game, made.playing);
+        }
+        // The game's own keys carry the row's prefix.
+        OPropertyFile store;
+        g->Game()->SaveToStore(store);
+        if (made.storePrefix) {
+            EXPECT_EQ(store.Values().count("m_" + std::string(made.storePrefix) + "_name"), 1u);
+        }
+        // Its snapshot section starts with the row's marker.
+        CTokenWriter w;
+        g->Game()->WriteSection(w);
+        if (made.sectionMarker) {
+            EXPECT_EQ(w.Text().rfind(made.sectionMarker, 0), 0u);
+        }
+        // Its tiles are of the row's tile set.
+        if (made.tileSets && Board() && Board()->GetDieCount() > 0) {
+            const std::vector<OClip*>& sets = g->Cfg.*made.tileSets->list;
+            ASSERT_FALSE(sets.empty());
+            const NMahJong::CDie* d = Board()->Board().front();
+            EXPECT_LE(d->GetFace(), made.largestFace);
+            const OClip* set = sets[g->Cfg.*made.tileSets->index];
+            ASSERT_NE(set->GetFrameBitmap(d->GetFace()), nullptr);
+            EXPECT_EQ(d->GetPicture()->Frames().front()->GetBits(),
+                      set->GetFrameBitmap(d->GetFace())->GetBits());
+        }
+    }
+}
+
+// Lists that share a folder share its clips: the classic sets are decoded once.
+TEST_F(GameScreenTest, TileSetsOfOneFolderAreLoadedOnce) {
+    const CMahJongCfg& cfg = TheGameScreen->Cfg;
+    ASSERT_FALSE(cfg.m_game_skins.empty());
+    EXPECT_EQ(cfg.m_reshuffle_skins, cfg.m_game_skins);
+    for (const NMahJong::STileSetList& l : NMahJong::TileSetLists())
+        EXPECT_FALSE((cfg.*l.list).empty()) << l.folder;
+}
+
+}  // namespace
+
+namespace {
+
+// --------------------------------------------------------- demonstrations ----
+
+// Every tile of a board as (layer, x, y, face), in a fixed order.
+std::vector<std::array<int, 4>> Tiles(const NMahJong::CGameField* board) {
+    std::vector<std::array<int, 4>> t;
+    if (!board) return t;
+    for (const NMahJong::CDie* d : board->Board())
+        t.push_back({board->LayerIndex(d->GetLayer()), d->GetX(), d->GetY(), d->GetFace()});
+    std::sort(t.begin(), t.end());
+    return t;
+}
+
+// A demonstration that is over at once, so that the screen starts it again.
+struct OverDemo : gamefix::BareGame {
+    using BareGame::BareGame;
+    bool IsGameOver() override { return true; }
+};
+
+// The stand-in demonstration row of the classic game: a classic game, a
+// demonstration over at once, or none.
+enum class EStub { Game, Over, None };
+EStub g_stub = EStub::Game;
+int g_demosMade = 0;
+
+NMahJong::CAGame* StubDemo(const std::string& layout, CMahJongCfg* cfg, OEngine* scene, OPropertyFile* store) {
+    if (g_stub == EStub::None) return nullptr;
+    ++g_demosMade;
+    if (g_stub == EStub::Over) return new OverDemo(cfg, scene, store);
+    return new NMahJong::CGame(layout, cfg, scene, store);
+}
+
+class DemoTest : public GameScreenTest {
+protected:
+    void SetUp() override {
+        GameScreenTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        old_ = NMahJong::SetDemoFactory(NMahJong::PlayingClassic, StubDemo);
+        g_stub = EStub::Game;
+        g_demosMade = 0;
+        // The player's game: a pair removed, some points.
+        RemoveAPair();
+        ASSERT_GT(TheGameScreen->Score, 0);
+        score_ = TheGameScreen->Score;
+        tiles_ = Tiles(Board());
+        ASSERT_EQ(tiles_.size(), 142u);
+    }
+    void TearDown() override {
+        NMahJong::SetDemoFactory(NMahJong::PlayingClassic, old_);
+        GameScreenTest::TearDown();
+    }
+    // The player's game is back as it was, and no demonstration runs.
+    void ExpectPlayersGame() {
+        EXPECT_FALSE(TheGameScreen->DemoRunning());
+        ASSERT_NE(TheGameScreen->Game(), nullptr);
+        EXPECT_EQ(TheGameScreen->Score, score_);
+        EXPECT_EQ(Tiles(Board()), tiles_);
+        EXPECT_EQ(TheGameScreen->DemoLabel(), nullptr);
+    }
+
+    NMahJong::GameFactory old_ = nullptr;
+    int score_ = 0;
+    std::vector<std::array<int, 4>> tiles_;
+};
+
+TEST_F(DemoTest, WatchingADemonstrationAndStoppingItGivesThePlayersGameBack) {
+    NMahJong::CAGame* players = TheGameScreen->Game();
+    TheGameScreen->StartDemo(true);
+    ASSERT_TRUE(TheGameScreen->DemoRunning());
+    EXPECT_EQ(g_demosMade, 1);
+    EXPECT_NE(TheGameScreen->Game(), players);
+    EXPECT_NE(TheGameScreen->DemoLabel(), nullptr);
+    EXPECT_EQ(TheGameScreen->Score, 0) << "the demonstration plays a score of its own";
+    run->Frames(5);
+    TheGameScreen->StopDemo(true);
+    ExpectPlayersGame();
+
+    // The player's way out: any key.
+    TheGameScreen->StartDemo(true);
+    ASSERT_TRUE(TheGameScreen->DemoRunning());
+    run->Frames(3);
+    TheMainWindow.OnKeyDown(plat::VK_SPACE, 0);
+    ExpectPlayersGame();
+}
+
+TEST_F(DemoTest, ADemonstrationThatCannotBeMadeGivesThePlayersGameBack) {
+    g_stub = EStub::None;
+    TheGameScreen->StartDemo(true);
+    ExpectPlayersGame();
+    run->Frames(3);
+    ExpectPlayersGame();
+}
+
+TEST_F(DemoTest, ADemonstrationThatEndsStartsAgainUntilItCannot) {
+    g_stub = EStub::Over;
+    TheGameScreen->StartDemo(true);
+    ASSERT_TRUE(TheGameScreen->DemoRunning());
+    run->Frames(1);
+    EXPECT_TRUE(TheGameScreen->DemoRunning());
+    EXPECT_GE(g_demosMade, 2) << "an ended demonstration starts again";
+    // The next start fails: never a demonstration state without a game.
+    g_stub = EStub::None;
+    run->Frames(1);
+    ExpectPlayersGame();
 }
 
 }  // namespace

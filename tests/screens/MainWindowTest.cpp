@@ -195,7 +195,7 @@ TEST_F(MainWindowTest, OpeningOperationsOfScreensThatDoNotExistDoNothing) {
 class SplashTest : public MainWindowTest {
 protected:
     void SetUp() override {
-        if (!program::GameFolder::Generated()) GTEST_SKIP() << "the game folder has no generated data";
+        ASSERT_TRUE(program::GameFolder::Generated()) << "the game folder has no generated data";
         MainWindowTest::SetUp();
         TheMusic.Start();
     }
@@ -352,6 +352,62 @@ TEST_F(QuestionTest, TheRestartQuestionRequestsOrCancelsTheNewGame) {
     EXPECT_TRUE(TheNewGameNeeded);
     Answer(restart, plat::VK_ESCAPE);
     EXPECT_FALSE(TheNewGameNeeded) << "cancel clears a request made earlier";
+}
+
+}  // namespace
+
+namespace {
+
+// The screen table: the window makes every screen of a row with a class,
+// at the row's size and redraw mode, opens each as its row says, and
+// deletes them all at the end.
+TEST(ScreenTable, TheWindowMakesOpensAndDeletesTheScreensOfItsRows) {
+    if (!program::GameFolder::Generated()) GTEST_SKIP() << "the game folder has no generated data";
+    program::GameFolder folder;
+    {
+        program::Started run(folder);
+        ASSERT_TRUE(run.created);
+        const OClip* frame = TheFrameClips.size() > 1 ? TheFrameClips[1] : nullptr;
+        ASSERT_NE(frame, nullptr);
+        for (const OMainWindow::SScreenRow& row : OMainWindow::ScreenTable()) {
+            SCOPED_TRACE(static_cast<int>(row.id));
+            OEngine* screen = row.get();
+            if (!row.make) {
+                EXPECT_EQ(screen, nullptr) << "a screen still to come";
+                continue;
+            }
+            ASSERT_NE(screen, nullptr);
+            int w = 800, h = 600;
+            if (row.size == OMainWindow::SScreenRow::Splash) w = h = 600;
+            if (row.size == OMainWindow::SScreenRow::Dialog) w = frame->width + 5, h = frame->height + 5;
+            EXPECT_EQ(screen->Width(), w);
+            EXPECT_EQ(screen->Height(), h);
+            if (row.redrawMode >= 0) {
+                EXPECT_EQ(screen->GetRedrawMode(), row.redrawMode);
+            }
+        }
+        // Each opening over the splash: current, centred when its row says so,
+        // with the row's sound.
+        for (const OMainWindow::SScreenRow& row : OMainWindow::ScreenTable()) {
+            OEngine* screen = row.get();
+            if (!screen || row.id == EScreen::Game || row.id == EScreen::Intro) continue;
+            SCOPED_TRACE(static_cast<int>(row.id));
+            OEngine* below = TheActiveScreen;
+            run.hb.ClearLog();
+            TheMainWindow.Open(row.id);
+            ASSERT_EQ(TheActiveScreen, screen);
+            if (row.centred) {
+                EXPECT_EQ(screen->X(), (800 - screen->Width()) / 2);
+                EXPECT_EQ(screen->Y(), (600 - screen->Height()) / 2);
+            }
+            if (row.sound >= 0) {
+                EXPECT_EQ(run.hb.LogCount("sound play " + std::to_string(row.sound)), 1);
+            }
+            screen->Deactivate(1);
+            ASSERT_EQ(TheActiveScreen, below);
+        }
+    }
+    for (const OMainWindow::SScreenRow& row : OMainWindow::ScreenTable()) EXPECT_EQ(row.get(), nullptr);
 }
 
 }  // namespace

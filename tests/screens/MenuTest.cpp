@@ -86,8 +86,8 @@ TEST_F(SessionTest, MenuButtonsOfLaterScreensDoNothing) {
         SCOPED_TRACE(b->GetText());
         ClickWidget(b);
         EXPECT_EQ(TheActiveScreen, TheMenuScreen);
-        EXPECT_FALSE(TheGameScreen->DemoRunning);
-        EXPECT_FALSE(TheGameScreen->EditorRunning);
+        EXPECT_FALSE(TheGameScreen->DemoRunning());
+        EXPECT_FALSE(TheGameScreen->EditorRunning());
         EXPECT_FALSE(TheNewGameNeeded);
         EXPECT_EQ(TheGameScreen->m_playing_game, NMahJong::PlayingClassic);
         EXPECT_EQ(TheGameScreen->Score, score);

@@ -120,6 +120,19 @@ TEST_F(OptionsFile, GoodFileGivesItsValuesAndAlwaysStartsWindowed) {
     EXPECT_FALSE(TheNewGameNeeded) << "with Autosave on the load asks for no new game";
 }
 
+TEST_F(OptionsFile, TheFileIsReadOnceForEveryLoadOfTheStartUp) {
+    WriteFile(GoodText());
+    BattleField f(&window, 0, 0, 800, 600);
+    // Later loads of the start-up take the text of the construction's read.
+    std::filesystem::remove(dir.Path("mahjong.dat"));
+    f.AGameWnd::LoadOptions(false);
+    EXPECT_FALSE(TheOptionsFileBad);
+    EXPECT_TRUE(f.Autosave);
+    EXPECT_EQ(f.PlayerName, "Anna");
+    f.LoadGameSettings();
+    EXPECT_FALSE(TheOptionsFileBad);
+}
+
 TEST_F(OptionsFile, MissingOrDamagedFilesGiveTheBadFileValues) {
     std::string good = GoodText();
     std::string cipher;

@@ -104,7 +104,7 @@ private:
 class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!program::GameFolder::Generated()) GTEST_SKIP() << "the game folder has no generated data";
+        ASSERT_TRUE(program::GameFolder::Generated()) << "the game folder has no generated data";
     }
     program::GameFolder folder;
 };
@@ -369,7 +369,7 @@ void PrintTo(const Missing& m, std::ostream* os) { *os << m.remove.front(); }
 class RequiredFileTest : public ::testing::TestWithParam<Missing> {};
 
 TEST_P(RequiredFileTest, EndsWithExitCode255AndTheMessageAndWritesNothing) {
-    if (!program::GameFolder::Generated()) GTEST_SKIP() << "the game folder has no generated data";
+    ASSERT_TRUE(program::GameFolder::Generated()) << "the game folder has no generated data";
     program::GameFolder folder;
     for (const std::string& f : GetParam().remove) {
         ASSERT_TRUE(folder.Has(f)) << f;

@@ -52,9 +52,7 @@ inline std::string OptionsText(const std::function<void(OPropertyFile&)>& set) {
 class SessionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!program::GameFolder::Generated()) {
-            GTEST_SKIP() << "no generated game folder";
-        }
+        ASSERT_TRUE(program::GameFolder::Generated()) << "no generated game folder";
         folder.Write("data/mj/001.mj", FourTileLayout());
         if (!optionsText.empty()) {
             ASSERT_TRUE(folder.WriteOptions(optionsText));

@@ -1,10 +1,9 @@
-// Reads the whole X display (for end-to-end tests under Xvfb).
+#include "XCapture.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include "platform/Platform.h"
-
-namespace plat {
+namespace e2e {
 
 bool CaptureDisplay(std::vector<uint32_t>& rgb, int& w, int& h) {
     Display* d = XOpenDisplay(nullptr);
@@ -33,4 +32,4 @@ bool CaptureDisplay(std::vector<uint32_t>& rgb, int& w, int& h) {
     return true;
 }
 
-}  // namespace plat
+}  // namespace e2e
