@@ -145,6 +145,16 @@ bool ReplaceFile(const std::string& path, const void* data, size_t size) {
     return true;
 }
 
+bool KeepCopy(const std::string& from, const std::string& to) {
+    // A second name needs neither time nor space, and the replacing write
+    // that follows gives `from` a new file, leaving this one to `to`.
+    ::unlink(to.c_str());
+    if (::link(from.c_str(), to.c_str()) == 0) return true;
+    std::string bytes;
+    if (!ReadRegularFile(from, bytes, static_cast<size_t>(1) << 30)) return false;
+    return ReplaceFile(to, bytes.data(), bytes.size());
+}
+
 int RemoveStaleTempFiles(const std::string& dir) {
     std::string folder = dir.empty() ? std::string(".") : dir;
     DIR* d = ::opendir(folder.c_str());

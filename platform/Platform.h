@@ -172,6 +172,10 @@ bool ReadRegularFile(const std::string& path, std::string& data, size_t limit);
 // folder, a file-size limit) the old file is left as it was, the temporary
 // file is removed and the result is false.
 bool ReplaceFile(const std::string& path, const void* data, size_t size);
+// Makes `to` a copy of the regular file `from` (replacing an older `to`):
+// a second name of the same file when the file system allows, else a copy
+// through ReplaceFile. False when no copy could be made.
+bool KeepCopy(const std::string& from, const std::string& to);
 // Whether a file name has the pattern of ReplaceFile's temporary files.
 bool IsReplacementTempName(const std::string& name);
 // Removes the regular files of dir that an interrupted ReplaceFile left

@@ -214,6 +214,7 @@ void BattleField::MakeGame(int playingGame) {
     }
     if (pickGame_) pickGame_->SetPos(0, k.pickButtonY, -10);
     Session.MakeGame(k, LayoutPath);
+    endSaved_ = false;
 }
 
 bool BattleField::Busy() { return !Game() || Game()->IsDealing() || IsGameOver(); }
@@ -282,8 +283,13 @@ void BattleField::Tick(int elapsedMs) {
             // Demonstrations repeat over the same layout; one that cannot
             // start again gives the player's game back.
             if (!Session.StartDemo(Playable(m_playing_game), LayoutPath)) AGameWnd::StopDemo(true);
-        } else if (gameOverLabel_) {
-            gameOverLabel_->Show();
+        } else {
+            if (gameOverLabel_) gameOverLabel_->Show();
+            // The end of a game reaches the disk at once, with its score.
+            if (!endSaved_) {
+                endSaved_ = true;
+                SaveOptions();
+            }
         }
     }
     if (OpenMenuRequest) {

@@ -3,6 +3,7 @@
 #include "engine/OKeyedFile.h"
 #include "engine/OKeys.h"
 #include "engine/OPropertyFile.h"
+#include "platform/Platform.h"
 
 namespace NOptionsFile {
 
@@ -122,6 +123,8 @@ bool COptionsFile::Read() {
     std::string text;
     readOk_ = ReadKeyedFile(fileName_, text, OKeys::Options);
     text_ = readOk_ ? std::move(text) : std::string();
+    // A first start has no file; a pipe or device is nothing to keep.
+    damaged_ = !readOk_ && plat::FileExists(fileName_);
     return readOk_;
 }
 
@@ -130,6 +133,10 @@ bool COptionsFile::ParseInto(OPropertyFile& store) const {
     return readOk_;
 }
 
-bool COptionsFile::Write(OPropertyFile& store) const {
+bool COptionsFile::Write(OPropertyFile& store) {
+    if (damaged_) {
+        if (plat::FileExists(fileName_) && !plat::KeepCopy(fileName_, BadCopyName())) return false;
+        damaged_ = false;
+    }
     return WriteKeyedFile(fileName_, store.Save(), OKeys::Options);
 }

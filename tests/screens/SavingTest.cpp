@@ -1,0 +1,132 @@
+// The options file on a real folder while the program runs: a new high score
+// and the end of a game reach the disk at once, a save that cannot be written
+// keeps the old file and tells the player once, and a damaged file is kept
+// beside the new one.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <string>
+
+#include "engine/OClipControl.h"
+#include "platform/Keys.h"
+#include "screens/AGameOverWnd.h"
+#include "screens/BattleField.h"
+#include "support/SessionSupport.h"
+
+namespace {
+
+// The records of the options file in the folder, as its table text.
+std::string StoredTable(const program::GameFolder& folder) {
+    OPropertyFile o;
+    if (!folder.ReadOptions(o)) return "(no options file)";
+    return o.GetStdString("Game.Scores.Table", "");
+}
+
+class SavingTest : public session::SessionTest {
+protected:
+    void SetUp() override {
+        SessionTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        Key(plat::VK_RETURN);  // the first start's menu
+        ASSERT_EQ(TheActiveScreen, TheGameScreen);
+        ASSERT_TRUE(DealDone());
+        GTEST_FLAG_SET(death_test_style, "fast");
+    }
+    // A game that ended with `score`; the player enters `name`.
+    void EnterHighScore(int score, const std::string& name) {
+        TheGameScreen->Score = score;
+        TheGameScreen->ShowGameOver();
+        auto* screen = static_cast<AGameOverWnd*>(TheGameOverScreen);
+        ASSERT_EQ(TheActiveScreen, screen);
+        ASSERT_NE(screen->NameField(), nullptr);
+        screen->NameField()->SetText(name);
+        Key(plat::VK_RETURN);
+    }
+};
+
+TEST_F(SavingTest, TheEndOfAGameReachesTheDiskAtOnce) {
+    ASSERT_FALSE(folder.Has("mahjong.dat")) << "a first start has written nothing yet";
+    ASSERT_TRUE(ClearBoard());
+    Frames(2);
+    ASSERT_TRUE(TheGameScreen->IsGameOver());
+    OPropertyFile o;
+    ASSERT_TRUE(folder.ReadOptions(o));
+    EXPECT_GT(TheGameScreen->Score, 0);
+    EXPECT_EQ(o.GetInt("Game.Options.Score", -1), TheGameScreen->Score);
+}
+
+TEST_F(SavingTest, ANewHighScoreSurvivesAKillRightAfterItIsEntered) {
+    EXPECT_EXIT(
+        {
+            alarm(20);
+            EnterHighScore(4321, "Kim");
+            Frames(33);  // one second of the program running on
+            std::raise(SIGKILL);
+        },
+        ::testing::KilledBySignal(SIGKILL), "");
+    std::string table = StoredTable(folder);
+    EXPECT_NE(table.find("\tKim\t0\t4321\n"), std::string::npos) << table;
+}
+
+class ReadOnlyFolderTest : public SavingTest {
+protected:
+    ReadOnlyFolderTest() {
+        optionsText = session::OptionsText([](OPropertyFile& o) {
+            o.SetInt("Game.Options.mini_help", 1);
+            o.SetString("Game.Scores.Table", "1-1-120\tOld\t0\t100\n");
+        });
+    }
+};
+
+TEST_F(ReadOnlyFolderTest, ThePlayerIsToldOnceAndTheOldFileStays) {
+    const std::string before = TempDir::ReadAll(folder.Path("mahjong.dat"));
+    auto run = [&] {
+        alarm(20);
+        // Without the superuser's right to write anywhere, the folder (the
+        // test's own, not writable by others) is read-only to the program.
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) std::exit(10);
+        EnterHighScore(4321, "Kim");
+        Key(plat::VK_RETURN);  // the high-score list closes; a new game follows
+        Frames(2);
+        EnterHighScore(5000, "Lou");  // a second save, failing again
+        int boxes = 0;
+        for (const std::string& l : this->run->hb.LogLines("box "))
+            boxes += l.find("konnten nicht gespeichert werden") != std::string::npos;
+        // The scores stay in memory for the next save.
+        int kept = 0;
+        for (const auto& [score, r] : TheGameScreen->Scores.GetRecords()) kept += r.name == "Kim" || r.name == "Lou";
+        std::exit(boxes == 1 && kept == 2 ? 0 : 20 + boxes);
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(TempDir::ReadAll(folder.Path("mahjong.dat")), before);
+    for (const std::string& f : folder.Listing()) EXPECT_EQ(f.find(".tmp"), std::string::npos) << f;
+}
+
+TEST(DamagedOptionsFile, IsKeptOnceBesideTheNewOne) {
+    if (!program::GameFolder::Generated()) GTEST_SKIP() << "the game folder has no generated data";
+    program::GameFolder folder;
+    folder.Write("mahjong.dat", "scores of years, damaged");
+    kit::ChangeDir in(folder.Path());
+    {
+        program::LoudBackend hb;
+        hb.quitAt = 60000;
+        program::Run(hb);
+        EXPECT_FALSE(hb.LogContains("box")) << "a damaged file starts with defaults without a word";
+    }
+    EXPECT_EQ(TempDir::ReadAll(folder.Path("mahjong.dat.bad")), "scores of years, damaged");
+    OPropertyFile o;
+    EXPECT_TRUE(folder.ReadOptions(o));
+    // A good file is not copied again: the kept one stays as it was.
+    {
+        program::LoudBackend hb;
+        hb.quitAt = 60000;
+        program::Run(hb);
+    }
+    EXPECT_EQ(TempDir::ReadAll(folder.Path("mahjong.dat.bad")), "scores of years, damaged");
+}
+
+}  // namespace
