@@ -304,9 +304,9 @@ void CGameField::RemoveSelectedPair() {
     m_first = m_second = nullptr;
     m_scoreHistory.insert(m_scoreHistory.begin(), *m_score);
     if (m_factor < 1) {
-        *m_score += 2 * (m_cfg ? m_cfg->m_score_per_jong : 0);
+        *m_score = ClampScore(*m_score + 2LL * (m_cfg ? m_cfg->m_score_per_jong : 0));
     } else {
-        *m_score += PairPoints();
+        *m_score = ClampScore(static_cast<long long>(*m_score) + PairPoints());
         m_countdown = m_countdownReset;
     }
     TheSound.Play(SoundPairRemoved, false);
@@ -486,7 +486,7 @@ void CGameField::Restore(const SFieldSection& field, const OClip* pictures) {
     Clear();
     m_name = field.name;
     m_author = field.author;
-    *m_score = field.score;
+    *m_score = ClampScore(field.score);
     BuildLayers(field.layers, pictures);
     for (const STileRecord& t : field.tiles) {
         CDie* d = CreateDie(t.face, t.x, t.y, m_layers[t.layer], m_scene, m_hoverMarker);
@@ -530,7 +530,7 @@ void CGameField::LoadFromStore(OPropertyFile& store) {
     SFieldSection f;
     f.name = store.GetString(MemberKey("name"), "");
     f.author = store.GetString(MemberKey("name_author"), "");
-    f.score = store.GetInt(MemberKey("score"), 0);
+    f.score = ClampScore(store.GetInt(MemberKey("score"), 0));
     *m_score = f.score;
     f.width2 = store.GetInt(MemberKey("field_width2"), 0);
     f.height2 = store.GetInt(MemberKey("field_height2"), 0);
@@ -611,6 +611,7 @@ bool CGameField::ReadState(CTokenReader& reader) {
         m_removed.push_back(d);
     }
     m_scoreHistory = s.history;
+    for (int& h : m_scoreHistory) h = ClampScore(h);
     if (m_scene) m_scene->SortClips();
     return true;
 }

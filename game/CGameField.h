@@ -31,6 +31,13 @@ class CGameField {
 public:
     // Reads of a layout and its deal before the board gives up on it.
     static constexpr int kMaxDealReads = 3;
+    // The running score stays within what its labels show (eight digits):
+    // a score restored from a file, and the points added to it, are kept in
+    // 0 .. kMaxScore, so no sum can overflow.
+    static constexpr int kMaxScore = 99999999;
+    static int ClampScore(long long score) {
+        return static_cast<int>(score < 0 ? 0 : score > kMaxScore ? kMaxScore : score);
+    }
 
     // A classic board.
     CGameField(CMahJongCfg* cfg, OEngine* scene, const std::string& layoutPath, int* score);

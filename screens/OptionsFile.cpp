@@ -28,7 +28,7 @@ const std::vector<SKey> kKeys = {
     {.key = "Game.Options.Level", .type = EType::Int, .number = &P::level, .check = NOptions::IsLevel},
     {.key = "Game.Options.GameSpeed", .type = EType::Int, .number = &P::gameSpeed,
      .readDefault = DefaultGameSpeed, .badValue = DefaultGameSpeed},
-    {.key = "Game.Options.Score", .type = EType::Int, .number = &P::score},
+    {.key = "Game.Options.Score", .type = EType::Int, .number = &P::score, .check = NOptions::IsScore},
     {.key = "Game.Options.GameKind", .type = EType::Int, .number = &P::gameKind, .check = NOptions::IsGameKind},
     {.key = "Game.Options.PlayerName", .type = EType::Text, .text = &P::playerName,
      .maxLength = NOptions::MaxPlayerName},

@@ -474,6 +474,31 @@ TEST_F(BoardTest, StoreThatDoesNotHoldABoardGivesAnEmptyOne) {
     EXPECT_EQ(score, 0);
 }
 
+TEST_F(BoardTest, HostileStoredScoresStayWithinWhatTheLabelsShow) {
+    CGameField b(&cfg, screen, "", &score);
+    ASSERT_TRUE(gamefix::Load(b, Section(32, 16, 1, FreePairs(4), 77)));
+    OPropertyFile good;
+    b.SaveToStore(good);
+    const struct {
+        const char* stored;
+        int restored;
+    } cases[] = {{"2147483647", CGameField::kMaxScore}, {"99999999", 99999999}, {"-2147483648", 0}, {"-5", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        OPropertyFile store;
+        store.Parse(good.Save() + "\nm_Game_score=" + c.stored + "\n");
+        CGameField d(&cfg, screen, "", &score);
+        d.LoadFromStore(store);
+        ASSERT_EQ(d.GetDieCount(), 4);
+        EXPECT_EQ(score, c.restored);
+        // The next pair adds its points without overflowing.
+        ClickPair(d, 0, 0, 4, 0);
+        EXPECT_EQ(d.GetDieCount(), 2);
+        EXPECT_GE(score, c.restored);
+        EXPECT_LE(score, CGameField::kMaxScore);
+    }
+}
+
 TEST_F(BoardTest, StateSectionKeepsBoardRemovedTilesAndHistory) {
     TheEffectsOn = false;
     CGameField b(&cfg, screen, "", &score);
