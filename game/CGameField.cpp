@@ -105,7 +105,7 @@ CGameField::EDealResult CGameField::ReadLayout(const std::string& path, const OC
     if (!m_cfg) return BadFile;
     SLayout layout;
     ELayoutRead read = layout.Read(path, SLayoutLimits::FromCfg(*m_cfg, pictures->GetFrameCount()));
-    if (read == ELayoutRead::CannotOpen) return NoFile;
+    if (read == ELayoutRead::CannotOpen) return NoFile;  // a pipe or device counts as damaged
     if (read != ELayoutRead::Ok) return BadFile;
     m_name = layout.name;
     m_author = layout.author;
@@ -145,16 +145,32 @@ void CGameField::NewGame() {
     const OClip* pictures = LayerPictures(local);
     EDealResult r = ReadAndDealBounded(m_layoutPath, pictures);
     if (r == BadFile || r == NotFilled) {
-        // A layout that cannot be read or filled: say so and play the first
-        // shipped layout instead.
-        ErrorBox("Fehler: Das Spielfeld %s kann nicht gelegt werden.\nEs wird das erste "
-                 "Spielfeld geladen.",
-                 m_layoutPath.c_str());
+        // A layout that cannot be read or filled: the first listed layout
+        // that can be read and dealt is played instead (also when the broken
+        // one is the first). With none the board stays empty, and the player
+        // is told that once in the program's run, not at every new game.
         std::vector<std::string> layouts =
             ListLayoutFiles(m_cfg ? m_cfg->m_work_dir : std::string());
-        if (!layouts.empty() && layouts.front() != m_layoutPath) {
-            m_layoutPath = layouts.front();
-            ReadAndDealBounded(m_layoutPath, pictures);
+        std::string broken = m_layoutPath;
+        bool dealt = false;
+        for (const std::string& other : layouts) {
+            if (other == broken) continue;
+            if (ReadAndDealBounded(other, pictures) == Dealt) {
+                m_layoutPath = other;
+                dealt = true;
+                break;
+            }
+        }
+        if (dealt) {
+            ErrorBox("Fehler: Das Spielfeld %s kann nicht gelegt werden.\nEs wird das erste "
+                     "Spielfeld geladen.",
+                     broken.c_str());
+        } else {
+            Clear();
+            if (!noLayoutTold_) {
+                noLayoutTold_ = true;
+                ErrorBox("%s", kNoLayoutText);
+            }
         }
     }
     SortByDepth();

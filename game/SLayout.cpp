@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <iterator>
 
 #include "engine/OFile.h"
@@ -84,7 +85,10 @@ int SLayout::TileCount() const {
 }
 
 ELayoutRead SLayout::Read(const std::string& path, const SLayoutLimits& limits) {
-    if (!plat::CanReadFile(path)) return ELayoutRead::CannotOpen;
+    if (!plat::CanReadFile(path)) {
+        std::error_code ec;
+        return std::filesystem::exists(path, ec) ? ELayoutRead::Unreadable : ELayoutRead::CannotOpen;
+    }
     std::string text;
     if (!ReadWholeFile(path, text, kMaxFileSize)) return ELayoutRead::TooLarge;
     return Parse(text, limits);

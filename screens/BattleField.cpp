@@ -142,7 +142,13 @@ void BattleField::SaveGameSettings() {
 void BattleField::InitGame() {
     OSrand(static_cast<unsigned>(std::time(nullptr)));
     Cfg.m_layer_pictures = new OClip();
-    Cfg.m_layer_pictures->Load("clp/ld.clp");
+    // Required like the other pictures: without it no layer can be laid out.
+    if (!Cfg.m_layer_pictures->Load("clp/ld.clp")) {
+        ErrorBox("Fehler: Datei %s nicht gefunden!", "clp/ld.clp");
+        startupOk_ = false;
+        FatalExit(255);
+        return;
+    }
     Cfg.m_glyph_font = new OClip();
     Cfg.m_glyph_font->Load("clp/a2.clp");
     // The whole directory: paths are built on it, so it is never cut short.

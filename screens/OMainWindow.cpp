@@ -7,6 +7,7 @@
 #include "engine/OClip.h"
 #include "engine/OMusic.h"
 #include "engine/OSound.h"
+#include "game/CGameField.h"
 #include "interface/SharedResources.h"
 #include "interface/SoundIds.h"
 #include "platform/Platform.h"
@@ -318,6 +319,7 @@ void OMainWindow::Open(EScreen id) {
 // ------------------------------------------------------------- program ----
 
 void ResetProgramState() {
+    NMahJong::CGameField::ResetNoLayoutNotice();
     TheQuitRequested = false;
     TheActiveScreen = TheButtonDownScreen = nullptr;
     TheNewGameNeeded = false;

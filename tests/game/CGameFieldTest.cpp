@@ -610,16 +610,28 @@ TEST_F(BoardTest, LayoutThatCannotBeDealtFallsBackToTheFirstShippedOne) {
         EXPECT_EQ(b.GetDieCount(), 144) << name;
     }
 
-    // The first layout itself: no other to fall back to, an empty board.
-    std::filesystem::remove(dir.Path("data/mj/001.mj"));
+    // The first layout itself broken: the first later one that can be dealt.
     dir.Write("data/mj/000.mj", Undealable().Compose());
     hb.ClearLog();
-    CGameField b(&cfg, screen, dir.Path("data/mj/000.mj"), &score);
-    b.StartNewGame();
+    CGameField first(&cfg, screen, dir.Path("data/mj/000.mj"), &score);
+    first.StartNewGame();
     EXPECT_TRUE(hb.LogContains("kann nicht gelegt werden"));
-    EXPECT_EQ(b.GetDieCount(), 0);
-    EXPECT_TRUE(b.Layers().empty());
-    EXPECT_TRUE(b.NoMovesLeft());
+    EXPECT_EQ(first.LayoutPath(), dir.Path("data/mj/001.mj"));
+    EXPECT_EQ(first.GetDieCount(), 144);
+
+    // None that can be dealt: an empty board, and the player is told once.
+    std::filesystem::remove(dir.Path("data/mj/001.mj"));
+    NMahJong::CGameField::ResetNoLayoutNotice();
+    hb.ClearLog();
+    for (int game = 0; game < 3; ++game) {
+        CGameField b(&cfg, screen, dir.Path("data/mj/000.mj"), &score);
+        b.StartNewGame();
+        EXPECT_EQ(b.GetDieCount(), 0);
+        EXPECT_TRUE(b.Layers().empty());
+        EXPECT_TRUE(b.NoMovesLeft());
+    }
+    EXPECT_EQ(hb.LogCount(std::string("box |") + CGameField::kNoLayoutText), 1);
+    EXPECT_FALSE(hb.LogContains("kann nicht gelegt werden"));
 
     // A missing file: an empty board, nothing said.
     hb.ClearLog();

@@ -11,6 +11,7 @@
 
 #include "screens/BattleField.h"
 #include "screens/OMainWindow.h"
+#include "support/BoardPoints.h"
 #include "support/ProgramRun.h"
 
 namespace {
@@ -61,6 +62,29 @@ TEST_F(OddFilesTest, PipesAndDevicesUnderDataFileNamesNeverHangTheStart) {
     // The end's save replaced the pipe with the options file.
     OPropertyFile o;
     EXPECT_TRUE(folder.ReadOptions(o));
+}
+
+TEST_F(OddFilesTest, APipeNamedLikeTheFirstLayoutGivesWayToTheNextOne) {
+    Pipe("data/mj/001.mj");
+    auto run = [&] {
+        alarm(60);
+        kit::ChangeDir in(folder.Path());
+        program::LoudBackend hb;
+        hb.quitAt = 60000;
+        int tiles = -1;
+        std::string layout;
+        program::Run(hb, [&] {
+            if (TheGameScreen && TheGameScreen->Game()) {
+                if (auto* board = boardpoints::BoardOf(TheGameScreen->Game())) {
+                    tiles = board->GetDieCount();
+                    layout = board->LayoutPath();
+                }
+            }
+        });
+        bool second = layout.size() >= 6 && layout.compare(layout.size() - 6, 6, "002.mj") == 0;
+        std::exit(tiles == 144 && second ? 0 : 1);
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "kann nicht gelegt werden");
 }
 
 TEST_F(OddFilesTest, APipeForARequiredPictureEndsTheProgramInsteadOfWaiting) {
