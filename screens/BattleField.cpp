@@ -383,11 +383,16 @@ void BattleField::PopSettings() {
 // ------------------------------------------------------------- options ----
 
 void BattleField::SaveOptions() {
-    Options.Clear();
-    SaveGameSettings();
+    // A game without a board (its layout could not be dealt) never takes the
+    // place of the game stored before: the store keeps that game and the
+    // game-screen keys that go with it, as the last load or save left them.
+    if (!Game() || EditorRunning() || Game()->HoldsBoard()) {
+        Options.Clear();
+        SaveGameSettings();
+        Session.SaveGame(Options);
+    }
     Options.SetInt("stars", TheStarsEffect ? 1 : 0);
     Options.SetInt("oldgame", OldKind);
-    Session.SaveGame(Options);
     AGameWnd::SaveOptions();
 }
 
@@ -406,6 +411,9 @@ void BattleField::LoadOptions(bool atStartup) {
     }
     if (SavedGamePresent && Game()) {
         Session.RestoreSaved(Options);
+        // A stored game that was refused (a bad tile, a board cut short)
+        // would leave an empty board saying "Game over": deal a new game.
+        if (!EditorRunning() && !Game()->HoldsBoard()) MakeGame(m_playing_game);
         ShowGame(false);
         ShowGame(true);
     }

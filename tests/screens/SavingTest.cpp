@@ -130,3 +130,64 @@ TEST(DamagedOptionsFile, IsKeptOnceBesideTheNewOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stored classic game of two tiles, with Autosave as given; `tile` is the
+// second tile's record.
+std::string StoredGame(int autosave, const std::string& tile) {
+    return session::OptionsText([&](OPropertyFile& o) {
+        o.SetInt("Game.Options.mini_help", 0);
+        o.SetInt("Game.Options.Autosave", autosave);
+        o.SetInt("m_playing_game", 1);
+        o.SetInt("m_Game_field_width2", 32);
+        o.SetInt("m_Game_field_height2", 16);
+        o.SetInt("m_Game_layers_count", 1);
+        for (int x = 0; x < 32; ++x) {
+            std::string line(16, '0');
+            if (x < 2 || (x >= 4 && x < 6)) line[0] = line[1] = '1';
+            o.SetString("Game_line0" + std::to_string(x), line);
+        }
+        o.SetInt("Game_dies", 2);
+        o.SetString("Game_die0", "0 3 0 0");
+        o.SetString("Game_die1", tile);
+        o.SetInt("m_Game_score", 700);
+    });
+}
+
+class RefusedSavedGameTest : public session::SessionTest {
+protected:
+    RefusedSavedGameTest() { optionsText = StoredGame(1, "0 99 4 0"); }  // a face of no kind
+};
+
+TEST_F(RefusedSavedGameTest, DealsANewGameInsteadOfAnEmptyBoard) {
+    ASSERT_TRUE(DealDone());
+    ASSERT_NE(Board(), nullptr);
+    EXPECT_EQ(Board()->GetDieCount(), 4) << "the four tiles of the layout, dealt anew";
+    EXPECT_FALSE(TheGameScreen->IsGameOver());
+    EXPECT_EQ(TheGameScreen->Score, 0);
+}
+
+TEST(EmptyBoard, NeverOverwritesTheStoredRunningGame) {
+    if (!program::GameFolder::Generated()) GTEST_SKIP() << "the game folder has no generated data";
+    program::GameFolder folder;
+    // No layout of the folder can be dealt.
+    for (const auto& e : std::filesystem::directory_iterator(folder.Path("data/mj")))
+        folder.Write("data/mj/" + e.path().filename().string(), "garbage\n");
+    ASSERT_TRUE(folder.WriteOptions(StoredGame(0, "0 3 4 0")));
+    OPropertyFile before;
+    ASSERT_TRUE(folder.ReadOptions(before));
+    kit::ChangeDir in(folder.Path());
+    program::LoudBackend hb;
+    hb.quitAt = 60000;
+    program::Run(hb);
+    EXPECT_EQ(hb.LogCount(std::string("box |") + NMahJong::CGameField::kNoLayoutText), 1);
+    OPropertyFile after;
+    ASSERT_TRUE(folder.ReadOptions(after));
+    for (const char* key : {"Game_dies", "m_Game_score", "m_playing_game"})
+        EXPECT_EQ(after.GetInt(key, -1), before.GetInt(key, -2)) << key;
+    for (const char* key : {"Game_die0", "Game_die1", "Game_line00", "m_game_num"})
+        EXPECT_EQ(after.GetStdString(key, "(none)"), before.GetStdString(key, "(none)")) << key;
+}
+
+}  // namespace
