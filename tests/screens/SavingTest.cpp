@@ -88,7 +88,7 @@ TEST_F(ReadOnlyFolderTest, ThePlayerIsToldOnceAndTheOldFileStays) {
         alarm(20);
         // Without the superuser's right to write anywhere, the folder (the
         // test's own, not writable by others) is read-only to the program.
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) std::exit(10);
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) std::_Exit(10);
         EnterHighScore(4321, "Kim");
         Key(plat::VK_RETURN);  // the high-score list closes; a new game follows
         Frames(2);
@@ -99,7 +99,8 @@ TEST_F(ReadOnlyFolderTest, ThePlayerIsToldOnceAndTheOldFileStays) {
         // The scores stay in memory for the next save.
         int kept = 0;
         for (const auto& [score, r] : TheGameScreen->Scores.GetRecords()) kept += r.name == "Kim" || r.name == "Lou";
-        std::exit(boxes == 1 && kept == 2 ? 0 : 20 + boxes);
+        // Out at once, the program still running (no end, no leak report).
+        std::_Exit(boxes == 1 && kept == 2 ? 0 : 20 + boxes);
     };
     EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(TempDir::ReadAll(folder.Path("mahjong.dat")), before);
