@@ -26,14 +26,10 @@ std::string StoredTable(const program::GameFolder& folder) {
     return o.GetStdString("Game.Scores.Table", "");
 }
 
-class SavingTest : public session::SessionTest {
+class SavingTest : public session::GameScreenTest {
 protected:
     void SetUp() override {
-        SessionTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        Key(plat::VK_RETURN);  // the first start's menu
-        ASSERT_EQ(TheActiveScreen, TheGameScreen);
-        ASSERT_TRUE(DealDone());
+        GameScreenTest::SetUp();
         GTEST_FLAG_SET(death_test_style, "fast");
     }
     // A game that ended with `score`; the player enters `name`.
