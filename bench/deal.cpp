@@ -1,5 +1,6 @@
 // The classic deal of the traditional layout (144 tiles, bottom up), and the
-// end test on the full board it makes. Tiles get real pictures but no screen.
+// end test on the full board it makes. Tiles get real pictures but no screen;
+// the deal uses a fixed seed, so every run measures the same deal.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -59,7 +60,7 @@ void BM_DealClassic(benchmark::State& state) {
     std::vector<NMahJong::CDie*> board;
     NMahJong::CDealer dealer(&layers, &s.cfg, nullptr, nullptr, NMahJong::TileClassic);
     for (auto _ : state) {
-        bool dealt = dealer.DealClassic(144, board);
+        bool dealt = dealer.DealClassic(144, board, 20260101);
         benchmark::DoNotOptimize(dealt);
     }
     for (NMahJong::CDie* d : board) delete d;

@@ -2,7 +2,8 @@
 // of the generated game folder: the time from the start to the first frame
 // presented (the splash) and to the game screen being current, with the
 // splash's three seconds passing on the backend's clock at once. Counters:
-// first_frame_ms and game_screen_ms, both real time.
+// first_frame_ms and game_screen_ms, both real time from the start, and
+// after_splash_ms, from the splash's last frame to the game screen.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -10,7 +11,9 @@
 #include <random>
 #include <string>
 
+#include "bench/BenchFolder.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "screens/AIntroWnd.h"
 #include "screens/BattleField.h"
 #include "screens/OMainWindow.h"
 
@@ -32,35 +35,19 @@ public:
     Clock::time_point firstPresent;
 };
 
-// A folder of links to the generated data; the program writes only there.
-fs::path MakeFolder() {
-    fs::path dir = fs::temp_directory_path() / ("tamarel-bench-startup-" + std::to_string(std::random_device()()));
-    fs::remove_all(dir);
-    const fs::path source = TAMAREL_GAME_DIR;
-    for (const char* part : {"clp", "wav", "music", "data"}) {
-        if (!fs::exists(source / part)) continue;
-        for (const auto& e : fs::recursive_directory_iterator(source / part)) {
-            fs::path to = dir / fs::relative(e.path(), source);
-            fs::create_directories(e.is_directory() ? to : to.parent_path());
-            if (!e.is_directory()) fs::create_symlink(e.path(), to);
-        }
-    }
-    fs::create_symlink(source / "mahjong.cfg", dir / "mahjong.cfg");
-    return dir;
-}
-
 void Startup(benchmark::State& state) {
-    const fs::path dir = MakeFolder();
+    const fs::path dir = bench::MakeGameFolder("startup");
     const fs::path old = fs::current_path();
     fs::current_path(dir);
-    double firstFrame = 0, gameScreen = 0;
+    double firstFrame = 0, gameScreen = 0, afterSplash = 0;
     for (auto _ : state) {
         fs::remove("mahjong.dat");
         TimingBackend hb;
         hb.quitAt = 600000;
-        Clock::time_point start = Clock::now(), current;
+        Clock::time_point start = Clock::now(), current, splashLast = start;
         bool reached = false;
         hb.onWait = [&](plat::HeadlessBackend& b) {
+            if (TheIntroScreen && TheActiveScreen == static_cast<OEngine*>(TheIntroScreen)) splashLast = Clock::now();
             if (!reached && TheGameScreen && TheActiveScreen == static_cast<OEngine*>(TheGameScreen)) {
                 reached = true;
                 current = Clock::now();
@@ -77,6 +64,7 @@ void Startup(benchmark::State& state) {
         }
         firstFrame += std::chrono::duration<double, std::milli>(hb.firstPresent - start).count();
         gameScreen += std::chrono::duration<double, std::milli>(current - start).count();
+        afterSplash += std::chrono::duration<double, std::milli>(current - splashLast).count();
         state.SetIterationTime(std::chrono::duration<double>(current - start).count());
     }
     fs::current_path(old);
@@ -84,6 +72,7 @@ void Startup(benchmark::State& state) {
     if (state.iterations() > 0) {
         state.counters["first_frame_ms"] = firstFrame / static_cast<double>(state.iterations());
         state.counters["game_screen_ms"] = gameScreen / static_cast<double>(state.iterations());
+        state.counters["after_splash_ms"] = afterSplash / static_cast<double>(state.iterations());
     }
 }
 BENCHMARK(Startup)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -8,7 +8,8 @@
 # files (options and scores, the saved game, own layouts) stay untouched.
 #
 # Variables: MKDATA (the generator), SOURCE (data-src), STAGING, GAME_DIR,
-# MANIFEST (the list of files the last run put into GAME_DIR).
+# MANIFEST (the list of files the last run put into GAME_DIR); REVIEW (optional:
+# the folder for the review pictures).
 cmake_minimum_required(VERSION 3.22)
 
 foreach(v MKDATA SOURCE STAGING GAME_DIR MANIFEST)
@@ -19,7 +20,11 @@ endforeach()
 
 file(REMOVE_RECURSE "${STAGING}")
 file(MAKE_DIRECTORY "${STAGING}")
-execute_process(COMMAND "${MKDATA}" "${STAGING}" "${SOURCE}" RESULT_VARIABLE rc)
+set(review_arg)
+if(DEFINED REVIEW)
+  set(review_arg "--review=${REVIEW}")
+endif()
+execute_process(COMMAND "${MKDATA}" "${STAGING}" "${SOURCE}" ${review_arg} RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "GameData.cmake: the data generator failed (${rc}); the game folder is unchanged")
 endif()

@@ -1,6 +1,7 @@
 #include "engine/OClip.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/OBitmap.h"
 
@@ -21,6 +22,7 @@ OClip::~OClip() {
 }
 
 void OClip::Clear() {
+    ++OClipChanges::count;
     for (auto it = subClips_.rbegin(); it != subClips_.rend(); ++it) delete *it;
     subClips_.clear();
     for (auto it = frames_.rbegin(); it != frames_.rend(); ++it) delete *it;
@@ -53,7 +55,25 @@ void OClip::ResetDefaults() {
 
 void OClip::SetDisplay0(OBitmap* bmp) {
     if (display.empty()) display.push_back(bmp);
-    else display[0] = bmp;
+    else if (display[0] != bmp) display[0] = bmp;
+    else return;
+    ++OClipChanges::count;
+}
+
+bool OClip::IsStill() const { return typeid(*this) == typeid(OClip) && StillState(); }
+
+bool OClip::StillState(bool stoppedFlag) const {
+    if (life >= 0 || boundsCheck || smoothDraw || !waypoints.empty()) return false;
+    if (moving && (vx != 0 || vy != 0 || vz != 0)) return false;
+    if (!subClips_.empty()) return GetSubClip(curSubClip_)->StillState(stoppedFlag);
+    if (frames_.empty()) return true;
+    const OBitmap* f = frames_[static_cast<size_t>(std::clamp(curFrame_, 0, frameCount_ - 1))];
+    switch (f->frameAction) {
+        case Advance: return stoppedFlag || frameCount_ <= 1;
+        case Stop:
+        case Jump: return stoppedFlag;
+        default: return false;
+    }
 }
 
 void OClip::SetSharedSection(ODib* section) {
@@ -66,6 +86,7 @@ void OClip::SetSharedSection(ODib* section) {
 void OClip::AddFrame(OBitmap* frame) {
     if (!subClips_.empty()) Clear();
     if (!frame) return;
+    ++OClipChanges::count;
     frames_.push_back(frame);
     width = std::max(width, frame->Width());
     height = std::max(height, frame->Height());
@@ -111,6 +132,7 @@ int OClip::FrameId() const {
 }
 
 void OClip::SetFrame(int frame, int subClip) {
+    ++OClipChanges::count;
     if (!frames_.empty()) {
         frameTimer = 0;
         curFrame_ = (frame >= 0 && frame < frameCount_) ? frame : 0;
@@ -166,11 +188,13 @@ int OClip::GetDelay(int subClip) const {
 }
 
 void OClip::SetColorKey(int rgb) {
+    ++OClipChanges::count;
     for (OBitmap* f : frames_) f->SetColorKey(rgb);
     for (OClip* s : subClips_) s->SetColorKey(rgb);
 }
 
 void OClip::SetLevel(int newLevel) {
+    ++OClipChanges::count;
     level = newLevel;
     for (OBitmap* f : frames_) f->level = newLevel;
     for (OClip* s : subClips_) s->SetLevel(newLevel);
@@ -185,6 +209,7 @@ void OClip::SetBounds(int xmin_, int ymin_, int xmax_, int ymax_) {
 }
 
 void OClip::PushWaypoint(const OClipWaypoint& wp, bool clearFirst) {
+    ++OClipChanges::count;
     if (clearFirst) waypoints.clear();
     waypoints.push_back(wp);
 }
@@ -193,6 +218,8 @@ void OClip::CopyFrom(const OClip* source) {
     if (!source || source == this || (source->HasFrames() && source->HasSubClips())) return;
     Clear();
     ResetDefaults();
+    frames_.reserve(source->frames_.size());
+    subClips_.reserve(source->subClips_.size());
     for (const OBitmap* f : source->frames_) {
         OBitmap* b = new OBitmap(f);
         b->frameAction = f->frameAction;

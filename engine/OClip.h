@@ -38,6 +38,35 @@
 class OBitmap;
 class ODib;
 
+// A clip's public state that the screens watch: every write that changes the
+// value counts in OClipChanges, so that a screen can tell a frame in which no
+// clip anywhere changed without looking at its sprites. Reads convert to T.
+struct OClipChanges {
+    static inline uint64_t count = 0;
+};
+
+template <class T>
+class OWatched {
+public:
+    explicit OWatched(T v = T()) : v_(v) {}
+    OWatched(const OWatched& o) : v_(o.v_) {}
+    OWatched& operator=(const OWatched& o) { return *this = o.v_; }
+    OWatched& operator=(T v) {
+        if (!(v == v_)) {
+            v_ = v;
+            ++OClipChanges::count;
+        }
+        return *this;
+    }
+    operator T() const { return v_; }
+    T Get() const { return v_; }
+    OWatched& operator+=(T d) { return *this = static_cast<T>(v_ + d); }
+    OWatched& operator-=(T d) { return *this = static_cast<T>(v_ - d); }
+
+private:
+    T v_;
+};
+
 struct OClipWaypoint {
     double x = 0;
     double y = 0;
@@ -133,28 +162,43 @@ public:
 
     // Tells the screen that the picture changed in a way its dirty test cannot
     // see (overlay or pixel changes): the clip is repainted at the next dirty redraw.
-    void MarkChanged() { drawn.changed = true; }
+    void MarkChanged() {
+        drawn.changed = true;
+        ++OClipChanges::count;
+    }
+    // Ticking the clip would change nothing but its frame timer: it does not
+    // move, age, check bounds or animate, and its frame's action does nothing.
+    // A screen whose clips are all still and unchanged skips its frames.
+    // Derived classes are never still unless they say so (StillState, when
+    // they tick as a plain clip does).
+    virtual bool IsStill() const;
 
     // --- state (public: screens and widgets set these directly) ---
+    // (The watched ones count their changes; see OWatched.)
     int width = 0, height = 0;  // largest frame size (of a sub-clip: also raised to the parent's)
-    double x = 0, y = 0, z = 0;
-    double vx = 0, vy = 0, vz = 0;  // pixels per frame, while moving
-    int level = -1;                 // last level set with SetLevel; -1 until set
-    bool visible = true;
-    bool stopped = false;
-    bool moving = true;
-    bool smoothDraw = false;
-    int life = -1;  // ms; -1 no limit; 0 ended (the screen removes the clip)
-    bool boundsCheck = false;
+    OWatched<double> x{0}, y{0}, z{0};
+    OWatched<double> vx{0}, vy{0}, vz{0};  // pixels per frame, while moving
+    OWatched<int> level{-1};               // last level set with SetLevel; -1 until set
+    OWatched<bool> visible{true};
+    OWatched<bool> stopped{false};
+    OWatched<bool> moving{true};
+    OWatched<bool> smoothDraw{false};
+    OWatched<int> life{-1};  // ms; -1 no limit; 0 ended (the screen removes the clip)
+    OWatched<bool> boundsCheck{false};
     int xmin = -1, xmax = -1, ymin = -1, ymax = -1;
     int delay = 100;  // ms a frame is shown before its action runs
     int frameTimer = 0;
     std::deque<OClipWaypoint> waypoints;
-    // Entry 0: the current frame (may be null); further entries: overlays, not owned.
+    // Entry 0: the current frame (may be null); further entries: overlays, not
+    // owned. Who changes the overlays calls MarkChanged.
     std::vector<OBitmap*> display;
     OClipDrawn drawn;
 
 protected:
+    // IsStill of a plain clip; `stoppedFlag` is the stopped flag that applies
+    // (a sub-clip runs with its parent's).
+    bool StillState() const { return StillState(stopped); }
+    bool StillState(bool stoppedFlag) const;
     // Deletes frames and sub-clips (last to first); display entry 0 becomes
     // null and overlays are dropped.
     void Clear();

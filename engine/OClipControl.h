@@ -25,6 +25,7 @@ public:
 
     // True outside the current frame or on one of its colour-key pixels.
     bool IsTransparentAt(int x, int y) const;
+    bool IsStill() const override { return StillState(); }
 
     bool pressed = false;     // pressed inside; cleared by the screen's button-up walk
     bool focused = false;     // gets key and character events
@@ -68,6 +69,7 @@ public:
     void CopyFrom(const OClip* source) override;
     // Blinks the caret; the edit's frames do not animate and its life does not run.
     void Tick(int elapsedMs) override;
+    bool IsStill() const override { return false; }
 
     bool OnMouseMove(int x, int y, bool buttonDown) override;
     bool OnLButtonDown(int x, int y) override;

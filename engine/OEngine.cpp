@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "engine/OBitmap.h"
 #include "engine/OClip.h"
@@ -62,6 +64,21 @@ RECT DrawnBox(const OClip* clip) {
     return box;
 }
 
+// The positions of one longest strictly rising subsequence of v.
+std::vector<size_t> LongestRising(const std::vector<size_t>& v) {
+    std::vector<size_t> tails;  // tails[k]: position of the smallest end of a run of length k + 1
+    std::vector<size_t> before(v.size(), SIZE_MAX);
+    for (size_t i = 0; i < v.size(); ++i) {
+        auto at = std::lower_bound(tails.begin(), tails.end(), v[i], [&v](size_t p, size_t x) { return v[p] < x; });
+        if (at != tails.begin()) before[i] = *(at - 1);
+        if (at == tails.end()) tails.push_back(i);
+        else *at = i;
+    }
+    std::vector<size_t> run;
+    for (size_t p = tails.empty() ? SIZE_MAX : tails.back(); p != SIZE_MAX; p = before[p]) run.push_back(p);
+    return run;
+}
+
 }  // namespace
 
 OEngine::OEngine(OWindow* owner, int x, int y, int w, int h) : owner_(owner) { SetRect(x, y, w, h); }
@@ -77,6 +94,7 @@ bool OEngine::SetRect(int x, int y, int w, int h) {
     y_ = y;
     w_ = w;
     h_ = h;
+    still_ = false;
     if (back_) {
         delete back_;
         back_ = new OBitmap(w_, h_);
@@ -194,13 +212,23 @@ void OEngine::PurgeDead(bool del) {
 }
 
 void OEngine::SortClips() {
-    const std::vector<OClip*> before = clips_;
-    std::stable_sort(clips_.begin(), clips_.end(), [](const OClip* a, const OClip* b) { return a->z > b->z; });
+    const size_t n = clips_.size();
+    auto deeper = [this](size_t a, size_t b) { return clips_[a]->z > clips_[b]->z; };
+    std::vector<size_t> order(n);
+    for (size_t i = 0; i < n; ++i) order[i] = i;
+    if (std::is_sorted(order.begin(), order.end(), deeper)) return;
+    std::stable_sort(order.begin(), order.end(), deeper);
+    std::vector<OClip*> sorted(n);
+    for (size_t i = 0; i < n; ++i) sorted[i] = clips_[order[i]];
+    clips_.swap(sorted);
     ++listVersion_;
-    // A new drawing order changes the picture where sprites overlap; of two
-    // sprites that swapped, at least one changed its place in the list.
-    for (size_t i = 0; i < clips_.size(); ++i)
-        if (clips_[i] != before[i]) clips_[i]->MarkChanged();
+    // A new drawing order changes the picture only where two sprites that
+    // swapped overlap, inside both their boxes: repainting one sprite of every
+    // swapped pair is enough. The sprites of a longest run that kept its order
+    // swapped with none of each other, so every other sprite is marked.
+    for (size_t i : LongestRising(order)) order[i] = n;
+    for (size_t i = 0; i < n; ++i)
+        if (order[i] != n) clips_[i]->MarkChanged();
 }
 
 void OEngine::SetClipVisible(OClip* clip, bool visible) {
@@ -240,7 +268,26 @@ void OEngine::MoveClip(OClip* c, double frames) {
     }
 }
 
+bool OEngine::IsIdle() const {
+    if (!still_ || !back_ || ticking_ || OClipChanges::count != changesSeen_ || listVersion_ != versionSeen_)
+        return false;
+    // A full redraw does not use the dirty rectangles, so they do not count there.
+    return redrawMode_ == RedrawFull || (redrawMode_ == RedrawDirtyRects && dirty_.empty());
+}
+
+void OEngine::NoteRedrawn(bool allStill) {
+    still_ = allStill;
+    changesSeen_ = OClipChanges::count;
+    versionSeen_ = listVersion_;
+}
+
 void OEngine::Tick(int elapsedMs) {
+    // Nothing moved, changed or animates: the clips need no tick and the
+    // picture no redraw (a skipped redraw would have shown the same).
+    if (IsIdle()) {
+        skipNextRedraw_ = false;
+        return;
+    }
     const int period = owner_ ? std::max(1, owner_->GetFramePeriod()) : 1;
     double frames = static_cast<double>(elapsedMs / period);
     if (frames > 5.0) frames = 5.0;
@@ -330,7 +377,9 @@ void OEngine::FullRedraw(int) {
     if (!back_) return;
     back_->fillColor = background_;
     back_->Fill(nullptr);
+    bool allStill = true;
     for (OClip* c : clips_) {
+        allStill = allStill && c->IsStill();
         OClipDrawn& d = c->drawn;
         const RECT box = DrawnBox(c);
         d.curX = d.lastX = box.left;
@@ -346,6 +395,7 @@ void OEngine::FullRedraw(int) {
         if (c->visible) DrawEntries(c, nullptr);
     }
     if (blitOn_ && owner_) owner_->Blit(back_, x_, y_, nullptr);
+    NoteRedrawn(allStill);
 }
 
 void OEngine::MergeDirty(const RECT& r) {
@@ -391,7 +441,11 @@ void OEngine::TestClip(OClip* c) {
 
 void OEngine::RedrawDirty() {
     if (!back_) return;
-    for (OClip* c : clips_) TestClip(c);
+    bool allStill = true;
+    for (OClip* c : clips_) {
+        TestClip(c);
+        allStill = allStill && c->IsStill();
+    }
     back_->fillColor = background_;
     for (const RECT& r : dirty_) {
         back_->Fill(&r);
@@ -405,6 +459,7 @@ void OEngine::RedrawDirty() {
     if (blitOn_)
         for (const RECT& r : dirty_) BlitRect(r);
     dirty_.clear();
+    NoteRedrawn(allStill);
 }
 
 void OEngine::MovedRedraw() {

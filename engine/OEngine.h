@@ -103,16 +103,33 @@ public:
     bool HasControl(const OClip* control) const;
     OBitmap* BackBuffer() const { return back_; }
     OEngine* Previous() const { return previous_; }
+    // The current-screen slot this screen was activated on; null while it is
+    // not on a stack. A screen opened over this one goes on the same slot.
+    OEngine** ActiveSlot() const { return activeSlot_; }
     int X() const { return x_; }
     int Y() const { return y_; }
     int Width() const { return w_; }
     int Height() const { return h_; }
     int GetRedrawMode() const { return redrawMode_; }
-    void SetRedrawMode(int mode) { redrawMode_ = mode; }
+    void SetRedrawMode(int mode) {
+        redrawMode_ = mode;
+        still_ = false;
+    }
     int GetBackgroundColor() const { return background_; }
-    void SetBackgroundColor(int rgb) { background_ = rgb; }
+    void SetBackgroundColor(int rgb) {
+        background_ = rgb;
+        still_ = false;
+    }
     bool GetBlit() const { return blitOn_; }
-    void SetBlit(bool on) { blitOn_ = on; }
+    void SetBlit(bool on) {
+        blitOn_ = on;
+        still_ = false;
+    }
+    // True when the next Tick would change nothing: the last redraw found
+    // every clip still, and since then no clip anywhere changed, the list did
+    // not change and (redrawing dirty rectangles) none are waiting. Such a
+    // Tick returns at once, without walking the clips.
+    bool IsIdle() const;
     bool IsLeftButtonDown() const { return leftDown_; }
     bool GetSkipNextRedraw() const { return skipNextRedraw_; }
     void SetSkipNextRedraw(bool on) { skipNextRedraw_ = on; }
@@ -141,6 +158,9 @@ private:
     void DrawEntries(const OClip* clip, const RECT* limit);
     void BlitRect(const RECT& r);
     void MoveClip(OClip* clip, double frames);
+    // After a redraw: remembers whether every clip was still, and the changes
+    // counted so far.
+    void NoteRedrawn(bool allStill);
     bool CurrentGone() const { return tickCurrentGone_; }
 
     // The tick walk: clips removed with delete meanwhile are deleted at its end.
@@ -149,4 +169,9 @@ private:
     bool tickCurrentGone_ = false;
     uint64_t listVersion_ = 0;
     std::vector<OClip*> pendingDelete_;
+
+    // What the last redraw saw (IsIdle).
+    bool still_ = false;
+    uint64_t changesSeen_ = 0;
+    uint64_t versionSeen_ = 0;
 };

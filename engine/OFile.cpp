@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <random>
 
+#include "platform/Platform.h"
+
 namespace {
 
 template <class Bytes>
@@ -30,15 +32,9 @@ bool ReadInto(const std::string& path, Bytes& data, size_t limit) {
     return ok;
 }
 
-}  // namespace
-
-bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& data, size_t limit) {
-    return ReadInto(path, data, limit);
-}
-
-bool ReadWholeFile(const std::string& path, std::string& data, size_t limit) { return ReadInto(path, data, limit); }
-
-bool WriteFileReplacing(const std::string& path, const void* data, size_t size) {
+// Writes a fresh temporary file beside the target and gives it the target's
+// name, over an existing file only when replace is set.
+bool WriteThroughTemporary(const std::string& path, const void* data, size_t size, bool replace) {
     namespace fs = std::filesystem;
     // A fresh temporary name beside the target, created exclusively.
     std::random_device rd;
@@ -56,9 +52,33 @@ bool WriteFileReplacing(const std::string& path, const void* data, size_t size) 
     ok = (std::fclose(f) == 0) && ok;
     std::error_code ec;
     if (ok) {
-        fs::rename(tmp, path, ec);
-        ok = !ec;
+        if (replace) {
+            fs::rename(tmp, path, ec);
+            ok = !ec;
+        } else {
+            ok = plat::RenameNoReplace(tmp, path);
+        }
     }
     if (!ok) fs::remove(tmp, ec);
     return ok;
+}
+
+}  // namespace
+
+bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& data, size_t limit) {
+    return ReadInto(path, data, limit);
+}
+
+bool ReadWholeFile(const std::string& path, std::string& data, size_t limit) { return ReadInto(path, data, limit); }
+
+bool WriteFileReplacing(const std::string& path, const void* data, size_t size) {
+    return WriteThroughTemporary(path, data, size, true);
+}
+
+bool WriteFileNew(const std::string& path, const void* data, size_t size) {
+    return WriteThroughTemporary(path, data, size, false);
+}
+
+bool RenameFileNoReplace(const std::string& from, const std::string& to) {
+    return plat::RenameNoReplace(from, to);
 }

@@ -15,3 +15,12 @@ bool ReadWholeFile(const std::string& path, std::string& data, size_t limit);
 // and renames it over `path`. On failure the old file is left as it was, the
 // temporary file is removed and the result is false.
 bool WriteFileReplacing(const std::string& path, const void* data, size_t size);
+
+// The same for a file that must not exist yet: the finished temporary file
+// takes the name only when nothing holds it, so no other file is ever
+// overwritten. False (and nothing left behind) when `path` exists.
+bool WriteFileNew(const std::string& path, const void* data, size_t size);
+
+// Renames a file without replacing one that holds the new name: false, and
+// both names as they were, when `to` exists or the rename fails.
+bool RenameFileNoReplace(const std::string& from, const std::string& to);

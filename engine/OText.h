@@ -15,6 +15,7 @@ public:
 
     OText() = default;
     ~OText() override;
+    bool IsStill() const override { return StillState(); }
 
     // The frame becomes w x h (the text is drawn again).
     void SetSize(int w, int h);

@@ -183,6 +183,23 @@ void OWindow::GetCursorClientPos(int* x, int* y) {
     if (y) *y = cy;
 }
 
+void OWindow::MoveUnderPointer(int x, int y) {
+    if (fullScreen_) return;
+    // The desktop pointer, not the last mouse event: that one is relative to
+    // where the window was, and goes stale as soon as the window moves under a
+    // still pointer.
+    plat::Backend& b = plat::Get();
+    int px = 0, py = 0, wx = 0, wy = 0;
+    b.GetGlobalCursorPos(px, py);
+    b.GetWindowPos(wx, wy);
+    if (px - x == wx && py - y == wy) {
+        x_ = wx;
+        y_ = wy;
+        return;
+    }
+    SetPosition(px - x, py - y, 0, 0);
+}
+
 void OWindow::GetScreenSize(int* w, int* h) {
     int sw = 0, sh = 0;
     plat::Get().GetDesktopSize(sw, sh);

@@ -46,6 +46,9 @@ public:
     void Close();
     void Blit(const OBitmap* bitmap, int x, int y, const RECT* part);
     void GetCursorClientPos(int* x, int* y);
+    // Moves the window so that its client point (x, y) lies under the pointer
+    // (a drag of the window by that point); nothing in full screen.
+    void MoveUnderPointer(int x, int y);
     void GetScreenSize(int* w, int* h);
     int GetModifiers();
     void GetClipboardText(char* buffer, int max);

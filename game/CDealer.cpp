@@ -118,23 +118,99 @@ void CDealer::RemoveDuplicatePositions(std::vector<SCellPos>& positions) {
     positions.swap(kept);
 }
 
+// Two different indices below n, the second drawn from the others; false when
+// there are fewer than two.
+static bool DrawTwo(int n, int& a, int& b) {
+    if (n < 2) return false;
+    a = Random(n);
+    b = Random(n - 1);
+    if (b >= a) ++b;
+    return true;
+}
+
 std::pair<SCellPos, SCellPos> CDealer::FindFreePair() {
     std::vector<SCellPos> slots;
     for (const SCellPos& p : ScanSlots())
         if ((*m_layers)[p.layer]->IsPlaceable(p.x, p.y)) slots.push_back(p);
     std::pair<SCellPos, SCellPos> result;
-    if (slots.empty()) {
-        result.first.x = -1;
+    int a = 0, b = 0;
+    if (!DrawTwo(static_cast<int>(slots.size()), a, b)) {
+        result.first.x = slots.empty() ? -1 : -2;
         return result;
     }
-    const int n = static_cast<int>(slots.size());
-    for (int equal = 0; equal < 10; ++equal) {
-        int a = Random(n), b = Random(n);
-        if (a != b) return {slots[a], slots[b]};
-    }
-    result.first.x = -2;
-    return result;
+    return {slots[a], slots[b]};
 }
+
+// The slots of one classic attempt, scanned once: which are filled, and which
+// of the others are placeable now, in scan order. Placing a tile changes only
+// the slots that overlap it on its own layer and on the layer above, so only
+// those are tested again.
+class CDealer::SlotPool {
+public:
+    explicit SlotPool(const CDealer& dealer) : m_layers(*dealer.m_layers), m_slots(dealer.ScanSlots()) {
+        m_filled.assign(m_slots.size(), false);
+        m_rankAt.resize(m_layers.size());
+        for (std::size_t l = 0; l < m_layers.size(); ++l) {
+            const CFieldLayer& layer = *m_layers[l];
+            m_rankAt[l].assign(static_cast<std::size_t>(layer.Width()) * layer.Height(), -1);
+        }
+        for (int r = 0; r < static_cast<int>(m_slots.size()); ++r) {
+            const SCellPos& p = m_slots[r];
+            if (int* at = RankCell(p.layer, p.x, p.y)) *at = r;
+            if (Placeable(r)) m_free.push_back(r);
+        }
+    }
+
+    // The last FindFreePair's answer: 0 with two ranks, -1 none, -2 only one.
+    int Draw(int& first, int& second) const {
+        int a = 0, b = 0;
+        if (!DrawTwo(static_cast<int>(m_free.size()), a, b)) return m_free.empty() ? -1 : -2;
+        first = m_free[a];
+        second = m_free[b];
+        return 0;
+    }
+
+    const SCellPos& At(int rank) const { return m_slots[rank]; }
+
+    // The slot's cells have been marked dealt.
+    void Fill(int rank) {
+        m_filled[rank] = true;
+        const SCellPos p = m_slots[rank];
+        for (int l = p.layer; l <= p.layer + 1 && l < static_cast<int>(m_layers.size()); ++l)
+            for (int y = p.y - 1; y <= p.y + 1; ++y)
+                for (int x = p.x - 1; x <= p.x + 1; ++x) {
+                    const int* at = RankCell(l, x, y);
+                    if (at && *at >= 0) Retest(*at);
+                }
+    }
+
+private:
+    int* RankCell(int layer, int x, int y) {
+        const CFieldLayer& l = *m_layers[layer];
+        if (x < 0 || y < 0 || x >= l.Width() || y >= l.Height()) return nullptr;
+        return &m_rankAt[layer][static_cast<std::size_t>(y) * l.Width() + x];
+    }
+    const int* RankCell(int layer, int x, int y) const {
+        return const_cast<SlotPool*>(this)->RankCell(layer, x, y);
+    }
+    bool Placeable(int rank) const {
+        const SCellPos& p = m_slots[rank];
+        return !m_filled[rank] && m_layers[p.layer]->IsPlaceable(p.x, p.y);
+    }
+    void Retest(int rank) {
+        auto it = std::lower_bound(m_free.begin(), m_free.end(), rank);
+        const bool listed = it != m_free.end() && *it == rank;
+        const bool now = Placeable(rank);
+        if (listed && !now) m_free.erase(it);
+        else if (!listed && now) m_free.insert(it, rank);
+    }
+
+    const std::vector<CFieldLayer*>& m_layers;
+    std::vector<SCellPos> m_slots;  // scan order
+    std::vector<bool> m_filled;
+    std::vector<std::vector<int>> m_rankAt;  // per layer: the rank of the slot with that origin
+    std::vector<int> m_free;                 // ranks of the placeable slots, ascending
+};
 
 void CDealer::Place(int face, const SCellPos& p, Board& board) {
     CFieldLayer* layer = (*m_layers)[p.layer];
@@ -155,20 +231,29 @@ void CDealer::ResetDealtCells() {
 int CDealer::ClassicAttempt(Board& board) {
     DeleteAll(board);
     FillBag();
-    std::pair<SCellPos, SCellPos> pair = FindFreePair();
-    while (pair.first.x >= 0) {
+    // The same draws as FindFreePair after every pair, without scanning again.
+    SlotPool pool(*this);
+    int a = 0, b = 0;
+    int found = pool.Draw(a, b);
+    while (found == 0) {
         int face = NextFace();
-        Place(face, pair.first, board);
-        Place(face, pair.second, board);
-        pair = FindFreePair();
+        Place(face, pool.At(a), board);
+        pool.Fill(a);
+        Place(face, pool.At(b), board);
+        pool.Fill(b);
+        found = pool.Draw(a, b);
     }
     ResetDealtCells();
-    return pair.first.x;
+    return found;
 }
 
 bool CDealer::DealClassic(int count, Board& board) {
+    return DealClassic(count, board, static_cast<unsigned>(std::time(nullptr)));
+}
+
+bool CDealer::DealClassic(int count, Board& board, unsigned seed) {
     if (!m_layers) return false;
-    OSrand(static_cast<unsigned>(std::time(nullptr)));
+    OSrand(seed);
     int restarts = 0;
     while (ClassicAttempt(board) == -2 && ++restarts <= kMaxRestarts) {
     }

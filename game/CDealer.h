@@ -54,14 +54,16 @@ public:
     // A new tile: the board's when it gave its maker, else one of the tile
     // kind's class; null for a kind without tiles.
     CDie* CreateDie(int face, int x, int y, CFieldLayer* layer, OEngine* scene, OClip* hoverMarker);
-    // Two different random placeable slots. The first x is -1 when there is
-    // none, -2 when no second one could be drawn.
+    // Two different random placeable slots, the second drawn from the others.
+    // The first x is -1 when there is none, -2 when there is only one.
     std::pair<SCellPos, SCellPos> FindFreePair();
     static void RemoveDuplicatePositions(std::vector<SCellPos>& positions);
 
     // The board built from the bottom up, pair by pair; true when it holds
     // exactly count tiles. Seeds the random generator with the time in seconds.
     bool DealClassic(int count, Board& board);
+    // The same with the generator seeded by the caller (repeatable deals).
+    bool DealClassic(int count, Board& board, unsigned seed);
     // The editor's test: up to three classic attempts on tiles of its own,
     // deleted afterwards; true when one filled count tiles.
     bool DealForCheck(int count);
@@ -85,6 +87,7 @@ public:
     static int SymbolFace(char c);
 
 private:
+    class SlotPool;
     // One classic attempt on the vector; the last FindFreePair's first x.
     int ClassicAttempt(Board& board);
     // Creates a tile at p, marks its cells '2' and appends it.

@@ -1,6 +1,7 @@
 #include "game/CFieldLayer.h"
 
 #include "engine/OClip.h"
+#include "game/CDie.h"
 #include "game/CMahJongCfg.h"
 
 CFieldLayer::CFieldLayer(CFieldLayer* below, const CCellGrid& cells, CMahJongCfg* cfg,
@@ -97,6 +98,19 @@ void CFieldLayer::NormaliseToTileOrigin(int& x, int& y) const {
     for (int j = 0; j <= y && j < Height(); ++j)
         if (Cell(x, j) != CELL_EMPTY) ++count;
     if (count > 0 && count % 2 == 0) --y;
+}
+
+void AppendLayoutLayer(std::vector<CFieldLayer*>& layers, const CCellGrid& grid, CMahJongCfg* cfg,
+                       const OClip* pictures) {
+    const int l = static_cast<int>(layers.size());
+    OClip* picture = NMahJong::NewFramePicture(pictures, l);
+    auto* layer = new CFieldLayer(layers.empty() ? nullptr : layers.back(), grid, cfg, picture);
+    delete picture;
+    if (cfg) {
+        OPoint3 o = LayerOrigin(*cfg, l);
+        layer->SetOrigin(o.x, o.y, o.z);
+    }
+    layers.push_back(layer);
 }
 
 OPoint3 LayerOrigin(const CMahJongCfg& cfg, int l) {

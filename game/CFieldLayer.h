@@ -5,6 +5,8 @@
 // editor) work on a tile's top-left cell.
 #pragma once
 
+#include <vector>
+
 #include "engine/OUtil.h"
 #include "game/CCellGrid.h"
 
@@ -67,6 +69,12 @@ private:
     CFieldLayer* m_below = nullptr;
     CMahJongCfg* m_cfg = nullptr;
 };
+
+// Appends the next layer of a layout: the grid's cells, frame l of the layer
+// pictures (l being the number of layers so far), linked above the last
+// layer and placed at the settings' origin of layer l.
+void AppendLayoutLayer(std::vector<CFieldLayer*>& layers, const CCellGrid& grid, CMahJongCfg* cfg,
+                       const OClip* pictures);
 
 // The screen origin of layer l (0 = bottom) from the settings.
 OPoint3 LayerOrigin(const CMahJongCfg& cfg, int l);

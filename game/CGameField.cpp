@@ -83,17 +83,7 @@ const OClip* CGameField::LayerPictures(OClip& local) const {
 }
 
 void CGameField::BuildLayers(const std::vector<CCellGrid>& grids, const OClip* pictures) {
-    for (std::size_t l = 0; l < grids.size(); ++l) {
-        OClip* picture = NewFramePicture(pictures, static_cast<int>(l));
-        CFieldLayer* below = m_layers.empty() ? nullptr : m_layers.back();
-        CFieldLayer* layer = new CFieldLayer(below, grids[l], m_cfg, picture);
-        delete picture;
-        if (m_cfg) {
-            OPoint3 o = LayerOrigin(*m_cfg, static_cast<int>(l));
-            layer->SetOrigin(o.x, o.y, o.z);
-        }
-        m_layers.push_back(layer);
-    }
+    for (const CCellGrid& grid : grids) AppendLayoutLayer(m_layers, grid, m_cfg, pictures);
 }
 
 void CGameField::Prepare(CDie* die) const {

@@ -4,6 +4,7 @@
 
 #include "game/CAGame.h"
 #include "game/CDealer.h"
+#include "game/CConstrGame.h"
 #include "game/CDie.h"
 #include "game/CDemoGame.h"
 #include "game/CGame.h"
@@ -35,6 +36,10 @@ CAGame* Make(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene, OP
     return new Game(layoutPath, cfg, scene, store);
 }
 
+CAGame* MakeEditor(const std::string&, CMahJongCfg* cfg, OEngine* scene, OPropertyFile* store) {
+    return new CConstrGame(cfg, scene, store);
+}
+
 std::vector<SGameKind>& Rows() {
     static std::vector<SGameKind> rows = {
         {PlayingClassic, KindClassic, TileClassic, "Klassisch", &kClassicSets, kGameSectionMarker,
@@ -50,7 +55,7 @@ std::vector<SGameKind>& Rows() {
         // The editor's test deal uses classic tiles; it has no tile sets, sections
         // or store keys of its own and loads its own background.
         {PlayingEditor, KindEditor, TileClassic, "Editor", nullptr, nullptr, nullptr, nullptr,
-         kNoMatchFace - 1, -1, true, 3, nullptr, nullptr, nullptr},
+         kNoMatchFace - 1, -1, true, 3, MakeEditor, nullptr, nullptr},
     };
     return rows;
 }

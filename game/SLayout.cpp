@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/OFile.h"
 #include "game/CMahJongCfg.h"
 #include "platform/Platform.h"
 
@@ -168,28 +169,21 @@ std::string SLayout::Compose() const {
     return out;
 }
 
-int SLayout::Write(const std::string& path, const std::function<bool(int)>& testDeal) const {
+int SLayout::Write(const std::string& path, const std::function<bool(int)>& testDeal,
+                   bool replace) const {
     int tiles = TileCount();
     if (tiles == 0) return 0;
     if (tiles != kMaxTiles) return 1;
     if (testDeal && !testDeal(tiles)) return 2;
     std::string text = Compose();
-    std::string tmp = path + ".tmp";
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        if (!f) return 3;
-        f.write(text.data(), static_cast<std::streamsize>(text.size()));
-        f.close();
-        if (!f) {
-            std::remove(tmp.c_str());
-            return 3;
-        }
-    }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::remove(tmp.c_str());
-        return 3;
-    }
-    return 0;
+    bool written = replace ? WriteFileReplacing(path, text.data(), text.size())
+                           : WriteFileNew(path, text.data(), text.size());
+    return written ? 0 : 3;
+}
+
+bool IsOwnLayoutName(std::string_view path) {
+    constexpr std::size_t kBack = 14;
+    return path.size() >= kBack && path.substr(path.size() - kBack, 6) == "custom";
 }
 
 bool IsLayoutName(const std::string& name) {

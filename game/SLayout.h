@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/CCellGrid.h"
@@ -58,8 +59,10 @@ struct SLayout {
     // Writes the layout when it holds 144 tiles and passes the test deal:
     // 0 written (or nothing to write: no tiles), 1 not 144 tiles, 2 the test
     // deal failed, 3 the file could not be written. The file is replaced only
-    // after a complete write.
-    int Write(const std::string& path, const std::function<bool(int count)>& testDeal) const;
+    // after a complete write; with replace off an existing file at `path` is
+    // never touched and the write answers 3.
+    int Write(const std::string& path, const std::function<bool(int count)>& testDeal,
+              bool replace = true) const;
 
     // Number of whole tiles in the layers; -1 when the slots do not form
     // whole, non-overlapping tiles.
@@ -73,6 +76,11 @@ bool FindTiles(const CCellGrid& grid, std::vector<SCellPos>* origins, int layer 
 // A layout file name is taken when the four characters before its
 // three-character extension are digits; shorter names are taken as they are.
 bool IsLayoutName(const std::string& name);
+
+// The path names a layout of the player's own folder "/data/custom/": the
+// six characters that begin 14 before its end (before a name of the form
+// NNNN.mj) read "custom". Paths too short for that are not.
+bool IsOwnLayoutName(std::string_view path);
 
 // Full paths of the layout files: the shipped ones of "/data/mj/", then the
 // player's of "/data/custom/" (only when the first folder has any), each

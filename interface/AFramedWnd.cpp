@@ -36,6 +36,39 @@ OBitmap* Grab(const OBitmap* source, int sx, int sy, int w, int h) {
 
 }  // namespace
 
+// The bottom strip shows the screen below under the dialog's last 5 rows,
+// darkened from x = 5 on; the right strip its last 5 columns, darkened from
+// y = 5 on. Both lie behind the frame (depth 25) and show through its margins.
+SShadowStrips AddShadowStrips(OEngine& dialog, const OEngine* below) {
+    constexpr int kSize = AFramedWnd::ShadowSize;
+    int w = dialog.Width(), h = dialog.Height();
+    if (!below || w <= kSize || h <= kSize) return {};
+    const OBitmap* back = below->BackBuffer();
+    int dx = dialog.X() - below->X(), dy = dialog.Y() - below->Y();
+
+    OBitmap* bottom = Grab(back, dx, dy + h - kSize, w, kSize);
+    OBitmap* right = Grab(back, dx + w - kSize, dy, kSize, h);
+    OBitmap dark;
+    if (dark.Create(w, kSize, 0)) {
+        dark.level = AFramedWnd::ShadowLevel;
+        bottom->Draw(&dark, kSize, 0);
+    }
+    if (dark.Create(kSize, h, 0)) {
+        dark.level = AFramedWnd::ShadowLevel;
+        right->Draw(&dark, 0, kSize);
+    }
+    SShadowStrips strips;
+    strips.bottom = new OClip();
+    strips.bottom->AddFrame(bottom);
+    strips.bottom->SetPos(0, h - kSize, 25);
+    dialog.AddClip(strips.bottom);
+    strips.right = new OClip();
+    strips.right->AddFrame(right);
+    strips.right->SetPos(w - kSize, 0, 25);
+    dialog.AddClip(strips.right);
+    return strips;
+}
+
 AFramedWnd::AFramedWnd(OWindow* owner, int x, int y, int w, int h)
     : AMyEngine(owner, x, y, w, h), frame_(new OClip()), wndX_(x), wndY_(y), wndW_(w), wndH_(h) {}
 
@@ -93,42 +126,14 @@ void AFramedWnd::OnCommand(CLabel* widget) {
     else if (widget == cancel_) OnCancel();
 }
 
-// The bottom strip shows the screen below under the dialog's last 5 rows,
-// darkened from x = 5 on; the right strip its last 5 columns, darkened from
-// y = 5 on. Both lie behind the frame (depth 25) and show through its margins.
-void AFramedWnd::MakeShadows(const OEngine* below) {
-    int w = Width(), h = Height();
-    if (!below || w <= ShadowSize || h <= ShadowSize) return;
-    const OBitmap* back = below->BackBuffer();
-    int dx = X() - below->X(), dy = Y() - below->Y();
-
-    OBitmap* bottom = Grab(back, dx, dy + h - ShadowSize, w, ShadowSize);
-    OBitmap* right = Grab(back, dx + w - ShadowSize, dy, ShadowSize, h);
-    OBitmap dark;
-    if (dark.Create(w, ShadowSize, 0)) {
-        dark.level = ShadowLevel;
-        bottom->Draw(&dark, ShadowSize, 0);
-    }
-    if (dark.Create(ShadowSize, h, 0)) {
-        dark.level = ShadowLevel;
-        right->Draw(&dark, 0, ShadowSize);
-    }
-    bottomShadow_ = new OClip();
-    bottomShadow_->AddFrame(bottom);
-    bottomShadow_->SetPos(0, h - ShadowSize, 25);
-    AddClip(bottomShadow_);
-    rightShadow_ = new OClip();
-    rightShadow_->AddFrame(right);
-    rightShadow_->SetPos(w - ShadowSize, 0, 25);
-    AddClip(rightShadow_);
-}
-
-void AFramedWnd::DropShadows() {
-    for (OClip** s : {&bottomShadow_, &rightShadow_}) {
-        if (*s) RemoveClip(*s, true);
+void RemoveShadowStrips(OEngine& dialog, OClip*& bottom, OClip*& right) {
+    for (OClip** s : {&bottom, &right}) {
+        if (*s) dialog.RemoveClip(*s, true);
         *s = nullptr;
     }
 }
+
+void AFramedWnd::DropShadows() { RemoveShadowStrips(*this, bottomShadow_, rightShadow_); }
 
 void AFramedWnd::Activate(OEngine** activeSlot) {
     if (activeSlot && IsOnStack(activeSlot)) {
@@ -137,7 +142,11 @@ void AFramedWnd::Activate(OEngine** activeSlot) {
     }
     SetBackgroundColor(Background);
     DropShadows();
-    if (activeSlot && Width() != kFullWidth) MakeShadows(*activeSlot);
+    if (activeSlot && Width() != kFullWidth) {
+        SShadowStrips strips = AddShadowStrips(*this, *activeSlot);
+        bottomShadow_ = strips.bottom;
+        rightShadow_ = strips.right;
+    }
     SetBlit(true);
     for (CBubleButton* b : {ok_, cancel_}) {
         if (!b) continue;

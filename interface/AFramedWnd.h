@@ -13,6 +13,21 @@
 #include "interface/AMyEngine.h"
 
 class CBubleButton;
+class OClip;
+
+// The drop shadow of a dialog screen over the screen below it: two sprites
+// added to `dialog` at depth 25, one along its last 5 rows and one along its
+// last 5 columns, each showing what lies there on the screen below, darkened
+// (black at level 180) except for the first 5 pixels of the strip. Both null,
+// and nothing added, without a screen below or for a dialog of 5 pixels or
+// less either way.
+struct SShadowStrips {
+    OClip* bottom = nullptr;
+    OClip* right = nullptr;
+};
+SShadowStrips AddShadowStrips(OEngine& dialog, const OEngine* below);
+// Removes and deletes the strips that are set and clears both pointers.
+void RemoveShadowStrips(OEngine& dialog, OClip*& bottom, OClip*& right);
 
 class AFramedWnd : public AMyEngine {
 public:
@@ -65,6 +80,5 @@ protected:
     int wndX_, wndY_, wndW_, wndH_;  // the rectangle as constructed
 
 private:
-    void MakeShadows(const OEngine* below);
     void DropShadows();
 };

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL_ttf.h>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fnmatch.h>
 #include <png.h>
 #include <spawn.h>
@@ -51,6 +52,8 @@ std::string Lower(std::string s) {
 struct FontCache {
     bool ready = false;
     std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts;
+    // The file chosen for each face and style: looked up once, not at every text.
+    std::map<std::tuple<std::string, bool, bool>, std::string> files;
     ~FontCache() {
         for (auto& [k, f] : fonts) TTF_CloseFont(f);
         if (ready) TTF_Quit();
@@ -60,7 +63,12 @@ struct FontCache {
             if (TTF_Init() != 0) return nullptr;
             ready = true;
         }
-        std::string file = spec.file.empty() ? FontFileFor(spec) : spec.file;
+        std::string file = spec.file;
+        if (file.empty()) {
+            auto chosen = files.try_emplace(std::make_tuple(spec.face, spec.bold, spec.italic));
+            if (chosen.second) chosen.first->second = FontFileFor(spec);
+            file = chosen.first->second;
+        }
         int style = spec.underline ? TTF_STYLE_UNDERLINE : 0;
         int px = std::clamp(spec.pixelHeight, 1, 400);
         auto key = std::make_tuple(file + "#" + std::to_string(spec.faceIndex), px, style);
@@ -245,6 +253,25 @@ std::string CurrentDirectory() {
     return buf.data();
 }
 
+bool RenameByLink(const std::string& from, const std::string& to) {
+    if (link(from.c_str(), to.c_str()) != 0) return false;
+    if (unlink(from.c_str()) != 0) {
+        int saved = errno;
+        unlink(to.c_str());  // the old name still holds the file
+        errno = saved;
+        return false;
+    }
+    return true;
+}
+
+bool RenameNoReplace(const std::string& from, const std::string& to) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    // Only a file system (or kernel) without the flag gets the fallback; an
+    // existing target, a missing source or a read-only folder stay failures.
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
+    return RenameByLink(from, to);
+}
+
 bool ChangeDirectory(const std::string& dir) { return !dir.empty() && chdir(dir.c_str()) == 0; }
 
 std::string ExecutableDirectory() {
@@ -317,6 +344,24 @@ bool ReadPng(const std::string& path, std::vector<uint32_t>& rgb, int& w, int& h
     for (size_t i = 0; i < rgb.size(); ++i)
         rgb[i] = (uint32_t(bytes[i * 3]) << 16) | (uint32_t(bytes[i * 3 + 1]) << 8) | bytes[i * 3 + 2];
     return true;
+}
+
+Area CopyToCanvas(const PixelView& src, int srcX, int srcY, int w, int h, int dstX, int dstY, uint32_t* dst,
+                  int dstW, int dstH, uint32_t extra) {
+    if (!src.bits || !dst) return {};
+    if (srcX < 0) { dstX -= srcX; w += srcX; srcX = 0; }
+    if (srcY < 0) { dstY -= srcY; h += srcY; srcY = 0; }
+    if (dstX < 0) { srcX -= dstX; w += dstX; dstX = 0; }
+    if (dstY < 0) { srcY -= dstY; h += dstY; dstY = 0; }
+    w = std::min({w, src.width - srcX, dstW - dstX});
+    h = std::min({h, src.height - srcY, dstH - dstY});
+    if (w <= 0 || h <= 0) return {};
+    for (int row = 0; row < h; ++row) {
+        const uint8_t* s = src.bits + static_cast<size_t>(src.height - 1 - (srcY + row)) * src.stride + srcX * 3;
+        uint32_t* d = dst + static_cast<size_t>(dstY + row) * dstW + dstX;
+        for (int col = 0; col < w; ++col, s += 3) d[col] = extra | (uint32_t(s[2]) << 16) | (uint32_t(s[1]) << 8) | s[0];
+    }
+    return {dstX, dstY, w, h};
 }
 
 }  // namespace plat

@@ -50,6 +50,19 @@ struct PixelView {
     int height = 0;
 };
 
+// A rectangle of client pixels.
+struct Area {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const Area&) const = default;
+};
+
+// Window copies into a canvas of 0xRRGGBB pixels (rows top-down, dstW x dstH,
+// each pixel or-ed with `extra`): the w x h area of src at image (srcX, srcY)
+// lands at (dstX, dstY), clipped to both. Returns the canvas area written
+// (empty when nothing was).
+Area CopyToCanvas(const PixelView& src, int srcX, int srcY, int w, int h, int dstX, int dstY, uint32_t* dst,
+                  int dstW, int dstH, uint32_t extra = 0);
+
 struct FontSpec {
     std::string face = "Arial";  // "Arial", "Times new roman", ...
     int pixelHeight = 13;        // em height in pixels
@@ -95,7 +108,9 @@ public:
     virtual void RestoreWindow() = 0;
     virtual bool SetFullScreen(bool on) = 0;
     virtual bool IsForeground() = 0;
-    virtual void GetCursorPos(int& x, int& y) = 0;  // client coordinates
+    virtual void GetCursorPos(int& x, int& y) = 0;  // client coordinates, as of the last mouse event
+    virtual void GetGlobalCursorPos(int& x, int& y) = 0;  // desktop coordinates, as of now
+    virtual void GetWindowPos(int& x, int& y) = 0;  // the client area's top left on the desktop
     virtual void GetDesktopSize(int& w, int& h) = 0;
     virtual void SetTitle(const std::string& title) = 0;
     // Copies a w x h area of src starting at image (srcX, srcY) to client (dstX, dstY).
@@ -151,6 +166,13 @@ std::vector<std::string> ListDir(const std::string& dir, const std::string& patt
                                  bool wantDirs = false);
 bool FileExists(const std::string& path);
 std::string CurrentDirectory();
+// Moves a file to a new name in one step, never over an existing entry: false
+// (and nothing changed) when `to` exists or the move fails. Uses the kernel's
+// no-replace rename; where the file system lacks it, a hard link to the new
+// name (which refuses an existing one) and the removal of the old name.
+bool RenameNoReplace(const std::string& from, const std::string& to);
+// The fallback alone: link, then unlink.
+bool RenameByLink(const std::string& from, const std::string& to);
 bool ChangeDirectory(const std::string& dir);
 // The folder that holds the running program's executable (symbolic links
 // resolved); empty when the system does not tell.

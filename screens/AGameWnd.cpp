@@ -223,9 +223,7 @@ void AGameWnd::Tick(int elapsedMs) {
         return;
     }
     if (dragging_) {
-        int cx = 0, cy = 0;
-        owner_->GetCursorClientPos(&cx, &cy);
-        owner_->SetPosition(owner_->X() + cx - pressX_, owner_->Y() + cy - pressY_, 0, 0);
+        owner_->MoveUnderPointer(pressX_, pressY_);
         OEngine::Tick(elapsedMs);
         return;
     }

@@ -68,7 +68,7 @@ void AMenuWnd::OnCommand(CLabel* widget) {
     } else if (widget == exit_) {
         ScreenHost().Open(EScreen::Exit);
     } else if (widget == editor_) {
-        // The layout editor is not part of the program yet: nothing to enter.
+        EditorCommand();
     } else if (widget == pickGame_) {
         ScreenHost().Open(EScreen::PickGame);
     }
@@ -96,6 +96,21 @@ void AMenuWnd::NewGameCommand() {
     } else {
         ScreenHost().Open(EScreen::Restart);
     }
+}
+
+// The game screen keeps the running game and its settings, and makes the
+// editor in its place on its next tick.
+void AMenuWnd::EditorCommand() {
+    NMahJong::BattleField* game = TheGameScreen;
+    if (!game) return;
+    if (game->DemoRunning()) game->StopDemo(true);
+    game->m_playing_game = NMahJong::PlayingEditor;
+    game->GameKind = NMahJong::KindEditor;
+    game->PushSettings();
+    game->ShowGame(false);
+    game->ShowKindLabel();
+    TheNewGameNeeded = true;
+    Deactivate(0);
 }
 
 void AMenuWnd::DemoCommand() {
@@ -147,9 +162,6 @@ void AMenuWnd::Tick(int elapsedMs) {
         AFramedWnd::Tick(elapsedMs);
         return;
     }
-    int cx = 0, cy = 0;
-    owner_->GetCursorClientPos(&cx, &cy);
-    owner_->SetPosition(owner_->X() + cx - pressX_, owner_->Y() + cy - pressY_, owner_->Width(),
-                        owner_->Height());
+    owner_->MoveUnderPointer(pressX_, pressY_);
     OEngine::Tick(elapsedMs);
 }

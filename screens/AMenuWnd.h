@@ -46,6 +46,7 @@ public:
 private:
     void NewGameCommand();
     void DemoCommand();
+    void EditorCommand();
 
     CBubleButton* newGame_ = nullptr;
     CBubleButton* demo_ = nullptr;

@@ -113,15 +113,18 @@ void BattleField::LoadGameSettings() {
     std::string relative = store.GetString("m_game_num", NOptions::DefaultLayout);
     if (!NOptions::IsLayoutPath(relative)) relative = NOptions::DefaultLayout;
     LayoutPath = Cfg.m_work_dir + relative;
-    // A layout that is no longer listed gives way to the first one listed.
-    std::vector<std::string> layouts = ListLayoutFiles(Cfg.m_work_dir);
-    if (!layouts.empty() && std::find(layouts.begin(), layouts.end(), LayoutPath) == layouts.end())
-        LayoutPath = layouts.front();
-    TheCustomLayoutInUse = NOptions::IsCustomLayoutPath(LayoutPath);
+    KeepListedLayout();
 
     // In list order: the shuffle index, read last, is the classic one.
     for (const STileSetList& l : TileSetLists())
         Cfg.*l.index = NOptions::ListIndex(store.GetInt(l.optionKey, 0), (Cfg.*OwnerOf(l).list).size());
+}
+
+void BattleField::KeepListedLayout() {
+    std::vector<std::string> layouts = ListLayoutFiles(Cfg.m_work_dir);
+    if (!layouts.empty() && std::find(layouts.begin(), layouts.end(), LayoutPath) == layouts.end())
+        LayoutPath = layouts.front();
+    TheCustomLayoutInUse = IsOwnLayoutName(LayoutPath);
 }
 
 void BattleField::SaveGameSettings() {
@@ -272,6 +275,8 @@ void BattleField::Tick(int elapsedMs) {
             if (state == StateLeave) {
                 if (MenuButton()) MenuButton()->Show();
                 m_playing_game = NOptions::IsPlayingGame(before) ? before : ClassicKind().playing;
+                // The editor may have deleted or renumbered the own layout played.
+                KeepListedLayout();
                 NewGame();
                 PopSettings();
                 ScreenHost().Open(EScreen::Menu);

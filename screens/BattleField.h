@@ -59,6 +59,8 @@ public:
     // class, the layout and the tile-set indexes.
     void LoadGameSettings();
     void SaveGameSettings();
+    // A layout that is no longer listed gives way to the first one listed.
+    void KeepListedLayout();
     // Fills the four tile-set lists of the settings from their folders. A
     // list left without a usable tile set ends the program like a missing
     // required file.

@@ -12,6 +12,7 @@
 #include "platform/Platform.h"
 #include "screens/AConfirmDialogs.h"
 #include "screens/AGameOverWnd.h"
+#include "screens/AHelpWindow.h"
 #include "screens/AIntroWnd.h"
 #include "screens/AMenuWnd.h"
 #include "screens/AReklamaWnd.h"
@@ -119,7 +120,7 @@ const std::vector<Row> kScreens = {
     {SCREEN(EScreen::Game, NMahJong::BattleField, TheGameScreen), Row::Full, kDirty, false, -1, false, false, 1},
     {SCREEN(EScreen::Intro, AIntroWnd, TheIntroScreen), Row::Splash, kWhole, false, -1, false, false, 0},
     // The help screen plays its own sound.
-    {SCREEN_TO_COME(EScreen::Help, TheHelpScreen), Row::Full, kDirty, true, -1, false, false, 3},
+    {SCREEN(EScreen::Help, AHelpWindow, TheHelpScreen), Row::Full, kDirty, true, -1, false, false, 3},
     {SCREEN(EScreen::GameOver, AGameOverWnd, TheGameOverScreen), Row::Full, kDirty, true, SoundScreen, true,
      false, 2},
     {SCREEN(EScreen::Menu, AMenuWnd, TheMenuScreen), Row::Full, kDirty, true, SoundScreen, false, false, 10},

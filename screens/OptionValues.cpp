@@ -39,11 +39,6 @@ bool IsLayoutPath(std::string_view relative) {
     return name.find("..") == std::string_view::npos;
 }
 
-bool IsCustomLayoutPath(std::string_view path) {
-    constexpr size_t back = 14;
-    return path.size() >= back && path.substr(path.size() - back, 6) == "custom";
-}
-
 std::string Cut(std::string text, size_t max) {
     if (text.size() > max) text.resize(max);
     return text;

@@ -36,9 +36,6 @@ int ListIndex(int index, size_t count);
 // A layout path relative to the working directory: "/data/mj/" or
 // "/data/custom/" followed by a plain file name ending in ".mj".
 bool IsLayoutPath(std::string_view relative);
-// The path names a layout of the player's own folder: the six characters
-// that begin 14 before its end read "custom" ("custom/0001.mj").
-bool IsCustomLayoutPath(std::string_view path);
 std::string Cut(std::string text, size_t max);
 
 }  // namespace NOptions

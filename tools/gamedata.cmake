@@ -9,7 +9,8 @@ add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/game_data.stamp
   COMMAND ${CMAKE_COMMAND} -DMKDATA=$<TARGET_FILE:mkdata> -DSOURCE=${CMAKE_SOURCE_DIR}/data-src
           -DSTAGING=${TAMAREL_DATA_STAGING} -DGAME_DIR=${TAMAREL_GAME_DIR}
-          -DMANIFEST=${CMAKE_BINARY_DIR}/gamedata.files -P ${CMAKE_SOURCE_DIR}/cmake/GameData.cmake
+          -DMANIFEST=${CMAKE_BINARY_DIR}/gamedata.files
+          -DREVIEW=${CMAKE_BINARY_DIR}/contact -P ${CMAKE_SOURCE_DIR}/cmake/GameData.cmake
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/contact
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/contact_sheet.sh $<TARGET_FILE:clipview> ${TAMAREL_DATA_STAGING}
           ${CMAKE_BINARY_DIR}/contact/clips.png

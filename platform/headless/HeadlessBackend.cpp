@@ -51,6 +51,8 @@ bool HeadlessBackend::PollEvent(Event& e) {
         e.type == EvType::RButtonDown || e.type == EvType::RButtonUp || e.type == EvType::LButtonDblClk) {
         cursorX = e.x;
         cursorY = e.y;
+        pointerX = winX + e.x;
+        pointerY = winY + e.y;
     }
     return true;
 }
@@ -137,18 +139,17 @@ bool HeadlessBackend::SetFullScreen(bool on) {
 
 void HeadlessBackend::Blit(const PixelView& src, int srcX, int srcY, int w, int h, int dstX, int dstY) {
     ++blits;
-    if (!src.bits) return;
-    for (int row = 0; row < h; ++row) {
-        int sy = srcY + row, dy = dstY + row;
-        if (sy < 0 || sy >= src.height || dy < 0 || dy >= clientH) continue;
-        const uint8_t* s = src.bits + static_cast<size_t>(src.height - 1 - sy) * src.stride;
-        for (int col = 0; col < w; ++col) {
-            int sx = srcX + col, dx = dstX + col;
-            if (sx < 0 || sx >= src.width || dx < 0 || dx >= clientW) continue;
-            const uint8_t* p = s + sx * 3;
-            frame[static_cast<size_t>(dy) * clientW + dx] = (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
-        }
-    }
+    if (frame.empty()) return;
+    Area a = CopyToCanvas(src, srcX, srcY, w, h, dstX, dstY, frame.data(), clientW, clientH);
+    if (a.w > 0) blitted_.push_back(a);
+}
+
+void HeadlessBackend::Present() {
+    ++presents;
+    // A long run that nobody clears keeps only its latest rectangles.
+    if (shown.size() > 100000) shown.erase(shown.begin(), shown.begin() + 50000);
+    shown.insert(shown.end(), blitted_.begin(), blitted_.end());
+    blitted_.clear();
 }
 
 uint32_t HeadlessBackend::PixelAt(int x, int y) const {

@@ -36,7 +36,8 @@ public:
     std::function<void(HeadlessBackend&)> onWait;
 
     int modifiers = 0;
-    int cursorX = 0, cursorY = 0;
+    int cursorX = 0, cursorY = 0;    // client position of the last mouse event
+    int pointerX = 0, pointerY = 0;  // the pointer on the desktop; mouse events put it at winX + x, winY + y
     bool foreground = true;
     std::string clipboard;
     int desktopW = 1920, desktopH = 1080;
@@ -49,6 +50,10 @@ public:
     bool visible = false, minimised = false, fullScreen = false;
     int presents = 0;
     int blits = 0;
+    // The client rectangles that Present showed (those blitted before it,
+    // clipped to the window), in order; tests clear it before a frame (a long
+    // run keeps the latest 50000 to 100000).
+    std::vector<Area> shown;
     uint32_t PixelAt(int x, int y) const;
     bool SaveFrame(const std::string& path) const;
 
@@ -79,10 +84,12 @@ public:
     bool SetFullScreen(bool on) override;
     bool IsForeground() override { return foreground; }
     void GetCursorPos(int& x, int& y) override { x = cursorX; y = cursorY; }
+    void GetGlobalCursorPos(int& x, int& y) override { x = pointerX; y = pointerY; }
+    void GetWindowPos(int& x, int& y) override { x = winX; y = winY; }
     void GetDesktopSize(int& w, int& h) override { w = desktopW; h = desktopH; }
     void SetTitle(const std::string& title) override { title_ = title; }
     void Blit(const PixelView& src, int srcX, int srcY, int w, int h, int dstX, int dstY) override;
-    void Present() override { ++presents; }
+    void Present() override;
     std::string ClipboardText() override { return clipboard; }
     int MessageBox(const std::string& title, const std::string& text) override;
     bool OpenAddress(const std::string& address) override;
@@ -111,6 +118,7 @@ private:
     uint32_t now_ = 0;
     uint64_t seq_ = 0;
     std::deque<Timed> queue_;  // kept sorted by (at, seq)
+    std::vector<Area> blitted_;  // since the last Present
     bool hasWindow_ = false;
     int background_ = 0;
     std::string title_;

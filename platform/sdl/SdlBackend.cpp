@@ -54,15 +54,15 @@ int VirtualKeyOf(SDL_Keycode k) {
 }  // namespace
 
 SdlBackend::SdlBackend() {
-    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    // The window's surface is its own memory, shown with X's image copies, not a GL texture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
 }
 
 SdlBackend::~SdlBackend() {
     ShutdownAudio();
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (canvasSurface_) SDL_FreeSurface(canvasSurface_);
     if (window_) SDL_DestroyWindow(window_);
     if (videoReady_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
@@ -95,37 +95,32 @@ bool SdlBackend::CreateWindow(const std::string& title, int w, int h, int backgr
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
     if (!window_) return false;
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) {
+    ResizeCanvas(w, h);
+    if (!canvasSurface_) {
         SDL_DestroyWindow(window_);
         window_ = nullptr;
         return false;
     }
-    ResizeCanvas(w, h);
     return true;
 }
 
 void SdlBackend::ResizeCanvas(int w, int h) {
     if (w <= 0 || h <= 0) return;
-    if (w == canvasW_ && h == canvasH_ && texture_) return;
+    if (w == canvasW_ && h == canvasH_ && canvasSurface_) return;
     canvasW_ = w;
     canvasH_ = h;
     uint32_t bg = 0xFF000000u | static_cast<uint32_t>(background_);
     canvas_.assign(static_cast<size_t>(w) * h, bg);
-    if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-    SDL_RenderSetLogicalSize(renderer_, w, h);
-    dirty_ = true;
+    if (canvasSurface_) SDL_FreeSurface(canvasSurface_);
+    canvasSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(canvas_.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGB888);
+    if (canvasSurface_) SDL_SetSurfaceBlendMode(canvasSurface_, SDL_BLENDMODE_NONE);
+    blitted_.clear();
+    whole_ = true;
 }
 
 void SdlBackend::DestroyWindow() {
     if (!window_) return;
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
-    texture_ = nullptr;
-    renderer_ = nullptr;
     window_ = nullptr;
     Event q{EvType::Quit};
     pending_.push_back(q);
@@ -140,7 +135,7 @@ void SdlBackend::ShowWindow(int showState) {
     SDL_ShowWindow(window_);
     if (showState == 2 || showState == 6 || showState == 7) SDL_MinimizeWindow(window_);
     else SDL_RaiseWindow(window_);
-    dirty_ = true;
+    whole_ = true;
     Present();
 }
 
@@ -174,8 +169,7 @@ bool SdlBackend::SetFullScreen(bool on) {
     if (!window_) return false;
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
     fullScreen_ = on;
-    SDL_RenderSetLogicalSize(renderer_, canvasW_, canvasH_);
-    dirty_ = true;
+    whole_ = true;
     return true;
 }
 
@@ -183,18 +177,45 @@ bool SdlBackend::IsForeground() {
     return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS);
 }
 
-void SdlBackend::GetCursorPos(int& x, int& y) {
-    int wx = 0, wy = 0;
-    SDL_GetMouseState(&wx, &wy);
-    if (renderer_ && fullScreen_) {
-        float lx = 0, ly = 0;
-        SDL_RenderWindowToLogical(renderer_, wx, wy, &lx, &ly);
-        x = static_cast<int>(lx);
-        y = static_cast<int>(ly);
-    } else {
-        x = wx;
-        y = wy;
+// Where the canvas lands in a window of winW x winH: as large as fits with its
+// shape kept, centred.
+void SdlBackend::ScaledPlace(int winW, int winH, int& x, int& y, int& w, int& h) const {
+    w = winW;
+    h = winH;
+    if (canvasW_ > 0 && canvasH_ > 0) {
+        if (static_cast<long long>(winW) * canvasH_ > static_cast<long long>(winH) * canvasW_)
+            w = static_cast<int>(static_cast<long long>(winH) * canvasW_ / canvasH_);
+        else
+            h = static_cast<int>(static_cast<long long>(winW) * canvasH_ / canvasW_);
     }
+    x = (winW - w) / 2;
+    y = (winH - h) / 2;
+}
+
+void SdlBackend::ToCanvas(int& x, int& y) const {
+    if (!fullScreen_ || !window_) return;
+    int winW = 0, winH = 0, px = 0, py = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(window_, &winW, &winH);
+    ScaledPlace(winW, winH, px, py, pw, ph);
+    if (pw <= 0 || ph <= 0) return;
+    x = static_cast<int>(static_cast<long long>(x - px) * canvasW_ / pw);
+    y = static_cast<int>(static_cast<long long>(y - py) * canvasH_ / ph);
+}
+
+void SdlBackend::GetCursorPos(int& x, int& y) {
+    x = y = 0;
+    SDL_GetMouseState(&x, &y);
+    ToCanvas(x, y);
+}
+
+void SdlBackend::GetGlobalCursorPos(int& x, int& y) {
+    x = y = 0;
+    if (videoReady_) SDL_GetGlobalMouseState(&x, &y);
+}
+
+void SdlBackend::GetWindowPos(int& x, int& y) {
+    x = y = 0;
+    if (window_) SDL_GetWindowPosition(window_, &x, &y);
 }
 
 void SdlBackend::GetDesktopSize(int& w, int& h) {
@@ -214,32 +235,47 @@ void SdlBackend::SetTitle(const std::string& title) {
 }
 
 void SdlBackend::Blit(const PixelView& src, int srcX, int srcY, int w, int h, int dstX, int dstY) {
-    if (!src.bits || canvas_.empty()) return;
-    // Clip against source and canvas.
-    if (srcX < 0) { dstX -= srcX; w += srcX; srcX = 0; }
-    if (srcY < 0) { dstY -= srcY; h += srcY; srcY = 0; }
-    if (dstX < 0) { srcX -= dstX; w += dstX; dstX = 0; }
-    if (dstY < 0) { srcY -= dstY; h += dstY; dstY = 0; }
-    w = std::min({w, src.width - srcX, canvasW_ - dstX});
-    h = std::min({h, src.height - srcY, canvasH_ - dstY});
-    if (w <= 0 || h <= 0) return;
-    for (int row = 0; row < h; ++row) {
-        const uint8_t* s = src.bits + static_cast<size_t>(src.height - 1 - (srcY + row)) * src.stride + srcX * 3;
-        uint32_t* d = canvas_.data() + static_cast<size_t>(dstY + row) * canvasW_ + dstX;
-        for (int col = 0; col < w; ++col, s += 3)
-            d[col] = 0xFF000000u | (uint32_t(s[2]) << 16) | (uint32_t(s[1]) << 8) | s[0];
-    }
-    dirty_ = true;
+    if (canvas_.empty()) return;
+    Area a = CopyToCanvas(src, srcX, srcY, w, h, dstX, dstY, canvas_.data(), canvasW_, canvasH_, 0xFF000000u);
+    if (a.w > 0) blitted_.push_back(a);
 }
 
 void SdlBackend::Present() {
-    if (!dirty_ || !renderer_ || !texture_) return;
-    dirty_ = false;
-    SDL_UpdateTexture(texture_, nullptr, canvas_.data(), canvasW_ * 4);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    if (!window_ || !canvasSurface_ || (!whole_ && blitted_.empty())) return;
+    SDL_Surface* target = SDL_GetWindowSurface(window_);
+    if (!target) return;
+    if (fullScreen_) {
+        // Scaled: the whole canvas, letterboxed in black.
+        SDL_Rect place;
+        ScaledPlace(target->w, target->h, place.x, place.y, place.w, place.h);
+        SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+        SDL_BlitScaled(canvasSurface_, nullptr, target, &place);
+        SDL_UpdateWindowSurface(window_);
+    } else {
+        // Many small rectangles, or the whole window: one copy of everything.
+        // A surface of another size (a resize on its way) gets everything
+        // again once it has the canvas's size.
+        const bool sameSize = target->w == canvasW_ && target->h == canvasH_;
+        std::vector<SDL_Rect> rects;
+        if (sameSize && !whole_ && blitted_.size() <= 64) {
+            rects.reserve(blitted_.size());
+            for (const Area& a : blitted_) rects.push_back({a.x, a.y, a.w, a.h});
+        } else {
+            rects.push_back({0, 0, canvasW_, canvasH_});
+        }
+        for (SDL_Rect& r : rects) {
+            SDL_Rect to = r;
+            SDL_BlitSurface(canvasSurface_, &r, target, &to);
+        }
+        SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+        if (!sameSize) {
+            blitted_.clear();
+            whole_ = true;
+            return;
+        }
+    }
+    blitted_.clear();
+    whole_ = false;
 }
 
 bool SdlBackend::SaveCanvas(const std::string& path) const {
@@ -281,6 +317,7 @@ bool SdlBackend::PollEvent(Event& e) {
 }
 
 void SdlBackend::WaitEvent(int timeoutMs) {
+    QuietAudio();
     if (!pending_.empty() || !videoReady_) {
         if (!videoReady_ && timeoutMs > 0) SDL_Delay(static_cast<uint32_t>(timeoutMs));
         return;
@@ -296,12 +333,14 @@ bool SdlBackend::Translate(const void* raw, Event& e) {
             e.type = EvType::MouseMove;
             e.x = s.motion.x;
             e.y = s.motion.y;
+            ToCanvas(e.x, e.y);
             return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             bool down = s.type == SDL_MOUSEBUTTONDOWN;
             e.x = s.button.x;
             e.y = s.button.y;
+            ToCanvas(e.x, e.y);
             if (s.button.button == SDL_BUTTON_LEFT) {
                 // Like a window class with double clicks: every second press is a double click.
                 if (down) e.type = (s.button.clicks >= 2 && s.button.clicks % 2 == 0) ? EvType::LButtonDblClk : EvType::LButtonDown;
@@ -355,7 +394,7 @@ bool SdlBackend::Translate(const void* raw, Event& e) {
                     e.type = EvType::Activate;
                     return true;
                 case SDL_WINDOWEVENT_EXPOSED:
-                    dirty_ = true;
+                    whole_ = true;
                     e.type = EvType::Paint;
                     return true;
                 case SDL_WINDOWEVENT_MINIMIZED:

@@ -1,4 +1,10 @@
 // The real backend: an SDL2 window with a software canvas, SDL2_mixer audio.
+//
+// The canvas is what the window shows. Windowed, Present copies only the
+// rectangles blitted since the last call into the window's own surface and
+// shows just those (no GL: on a machine without a GPU that is a software
+// stack of several milliseconds and many megabytes per frame). Full screen
+// scales the whole canvas into the desktop-sized surface, letterboxed.
 #pragma once
 
 #include <map>
@@ -9,8 +15,7 @@
 #include "platform/Platform.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
 
 namespace plat {
 
@@ -34,6 +39,8 @@ public:
     bool SetFullScreen(bool on) override;
     bool IsForeground() override;
     void GetCursorPos(int& x, int& y) override;
+    void GetGlobalCursorPos(int& x, int& y) override;
+    void GetWindowPos(int& x, int& y) override;
     void GetDesktopSize(int& w, int& h) override;
     void SetTitle(const std::string& title) override;
     void Blit(const PixelView& src, int srcX, int srcY, int w, int h, int dstX, int dstY) override;
@@ -59,20 +66,27 @@ public:
 
     // Writes the canvas (what the window shows) as PNG.
     bool SaveCanvas(const std::string& path) const;
+    // Closes the audio device when nothing has played for a few seconds (the
+    // loop calls it whenever it waits); true while the device is open.
+    void QuietAudio();
+    bool AudioOpen() const;
 
 private:
     bool EnsureVideo();
     void ResizeCanvas(int w, int h);
     bool Translate(const void* sdlEvent, Event& e);
+    // Window pixels to canvas pixels (they differ only in full screen).
+    void ToCanvas(int& x, int& y) const;
+    void ScaledPlace(int winW, int winH, int& x, int& y, int& w, int& h) const;
     void ShutdownAudio();
 
     bool videoReady_ = false;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
     int canvasW_ = 0, canvasH_ = 0;
     std::vector<uint32_t> canvas_;
-    bool dirty_ = false;
+    SDL_Surface* canvasSurface_ = nullptr;  // canvas_'s pixels as a surface
+    std::vector<Area> blitted_;  // since the last Present
+    bool whole_ = false;         // the whole window must be shown again
     int background_ = 0;
     bool fullScreen_ = false;
     std::vector<Event> pending_;  // events made from one SDL event (key + char)

@@ -1,12 +1,15 @@
 // Plays sound effect 1 and a few seconds of a tune through the SDL backend
 // with SDL's disk audio driver, then checks that the written samples hold
 // sound: the effect at the start, the music after the effect has died away.
+// Then, on the dummy driver: the device closes once nothing has played for a
+// few seconds, and the next sound opens it again.
 // Usage: audio_e2e <output file>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -77,6 +80,25 @@ int main(int argc, char** argv) {
     if (seconds < 2.5) return Fail("too little audio written");
     if (effect < 100) return Fail("the effect is silent");
     if (tune < 50) return Fail("the tune is silent");
-    std::printf("1 passed, 0 failed\n");
+
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    {
+        plat::SdlBackend backend;
+        std::ifstream w(game + "/wav/i1.wav", std::ios::binary);
+        std::vector<uint8_t> wav((std::istreambuf_iterator<char>(w)), std::istreambuf_iterator<char>());
+        if (!backend.SoundLoad(1, wav.data(), wav.size())) return Fail("cannot load the effect on the dummy driver");
+        backend.SoundPlay(1, true);
+        if (!backend.AudioOpen()) return Fail("the device is not open while a sound plays");
+        const auto start = std::chrono::steady_clock::now();
+        while (backend.AudioOpen() && std::chrono::steady_clock::now() - start < std::chrono::seconds(8))
+            backend.WaitEvent(100);
+        if (backend.AudioOpen()) return Fail("the device stayed open in silence");
+        const double closed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (closed < 2.5) return Fail("the device closed too soon");
+        backend.SoundPlay(1, true);
+        if (!backend.AudioOpen() || !backend.SoundPlaying(1)) return Fail("the next sound did not open the device");
+        std::printf("audio_e2e: the device closed %.1f s after the effect began\n", closed);
+    }
+    std::printf("2 passed, 0 failed\n");
     return 0;
 }

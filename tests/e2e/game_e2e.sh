@@ -12,6 +12,7 @@ fail() { echo "game e2e: $*" >&2; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; 
 rm -rf "$out"; mkdir -p "$out/game"
 for part in clp wav music data; do cp -rs "$data/$part" "$out/game/"; done
 ln -s "$data/mahjong.cfg" "$out/game/mahjong.cfg"
+[ -e "$data/mahjong.hhh" ] && ln -s "$data/mahjong.hhh" "$out/game/mahjong.hhh"
 mkdir -p "$out/game/data/custom"
 # A good options file, so that the start is windowed (a first start would ask
 # for full screen) and no menu opens.

@@ -479,6 +479,20 @@ struct Mirror {
             OClipEdit::blinkTimer = after;
         }
     }
+    // Both screens tick themselves (motion, animation, their redraws). A
+    // screen that was idle before must copy nothing to the window.
+    ::testing::AssertionResult ScreenTicks(int ms) {
+        const bool idle = dirty.IsIdle();
+        const int blits = hb->blits;
+        const int t = OClipEdit::blinkTimer;
+        dirty.Tick(ms);
+        const int after = OClipEdit::blinkTimer;
+        OClipEdit::blinkTimer = t;
+        full.Tick(ms);
+        OClipEdit::blinkTimer = after;
+        if (idle && hb->blits != blits) return ::testing::AssertionFailure() << "an idle tick copied to the window";
+        return ::testing::AssertionSuccess();
+    }
     ::testing::AssertionResult Same() {
         dirty.RedrawDirty();
         full.FullRedraw();
@@ -613,7 +627,7 @@ TEST_F(ScreenTest, DirtyRedrawEqualsFullRedrawOverARandomScene) {
         const int level = std::vector<int>{-1, 0, 0, 64, 200, 255, 256, 400}[static_cast<size_t>(uni(0, 7))];
         const int frame = uni(0, 3);
         const char ch = static_cast<char>(uni('a', 'z'));
-        switch (uni(0, 11)) {
+        switch (uni(0, 13)) {
             case 0: m.On(i, [=](OClip* c) { c->SetXY(x, y); }); break;
             case 1: m.On(i, [=](OClip* c) { c->SetXY(c->x + 1.5, c->y - 0.75); }); break;
             case 2: m.On(i, [=](OClip* c) { c->SetLevel(level); }); break;
@@ -646,8 +660,73 @@ TEST_F(ScreenTest, DirtyRedrawEqualsFullRedrawOverARandomScene) {
                 m.On(i, [=](OClip* c) { if (frame == 0) c->visible = !c->visible; else c->SetFrame(frame); });
                 m.dirty.FullRedraw();
                 break;
+            case 12: ASSERT_TRUE(m.ScreenTicks(uni(10, 120))); break;
+            case 13:
+                // Stopping makes the scene still, so that screen ticks go idle.
+                m.On(i, [](OClip* c) { c->stopped = !c->stopped; });
+                break;
         }
         ASSERT_TRUE(m.Same());
+    }
+}
+
+TEST_F(ScreenTest, IdleTicksCopyNothingUntilAClipChanges) {
+    for (int mode : {OEngine::RedrawDirtyRects, OEngine::RedrawFull}) {
+        SCOPED_TRACE(mode);
+        Mirror m(&win, &hb);
+        m.dirty.SetRedrawMode(mode);
+        m.Add([] { return Sprite(30, 20, 0xC04000, 1); });
+        m.Add([] { return Sprite(16, 16, 0x4080C0, 2); });
+        m.On(0, [](OClip* c) { c->SetPos(10, 10, 5); });
+        m.On(1, [](OClip* c) { c->SetPos(20, 15, 3); });
+        m.Sort();
+        // Two frames not stopped: the clip animates, so no tick is idle.
+        ASSERT_TRUE(m.ScreenTicks(30));
+        EXPECT_FALSE(m.dirty.IsIdle());
+        m.On(1, [](OClip* c) { c->stopped = true; });
+        ASSERT_TRUE(m.ScreenTicks(30));
+        ASSERT_TRUE(m.dirty.IsIdle());
+        const int blits = hb.blits;
+        for (int i = 0; i < 5; ++i) ASSERT_TRUE(m.ScreenTicks(30));
+        EXPECT_EQ(hb.blits, blits);
+        ASSERT_TRUE(m.Same());
+
+        // Each change wakes the screen; those that change the picture are shown
+        // (a full redraw shows everything again).
+        struct Waker {
+            const char* what;
+            bool shows;
+            std::function<void()> change;
+        };
+        const std::vector<Waker> wakers = {
+            {"a move", true, [&] { m.On(0, [](OClip* c) { c->SetXY(40, 30); }); }},
+            {"a velocity", true, [&] { m.On(0, [](OClip* c) { c->vx = 2; }); }},
+            {"stopped again", false, [&] { m.On(0, [](OClip* c) { c->vx = 0; }); }},
+            {"another frame", true, [&] { m.On(1, [](OClip* c) { c->SetFrame(1); }); }},
+            {"hidden", true, [&] { m.On(1, [](OClip* c) { c->visible = false; }); }},
+            {"an added clip", true, [&] {
+                 m.Add([] { return Sprite(8, 8, 0x30F030, 1); });
+                 m.On(m.pairs.size() - 1, [](OClip* c) { c->SetPos(50, 50, 0); });
+             }},
+            {"pixels drawn into a frame", true, [&] {
+                 m.On(0, [](OClip* c) {
+                     c->display[0]->SetPixel(3, 3, 0xFFFFFF);
+                     c->MarkChanged();
+                 });
+             }},
+            {"a life that runs", false, [&] { m.On(1, [](OClip* c) { c->life = 100000; }); }},
+        };
+        for (const auto& w : wakers) {
+            SCOPED_TRACE(w.what);
+            w.change();
+            EXPECT_FALSE(m.dirty.IsIdle());
+            const int before = hb.blits;
+            for (int i = 0; i < 3; ++i) ASSERT_TRUE(m.ScreenTicks(30));
+            if (w.shows || mode == OEngine::RedrawFull) {
+                EXPECT_GT(hb.blits, before);
+            }
+            ASSERT_TRUE(m.Same());
+        }
     }
 }
 

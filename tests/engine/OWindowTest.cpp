@@ -142,6 +142,35 @@ TEST_F(WindowTest, RestoreReappliesTheStoredPlaceOnce) {
     EXPECT_EQ(hb.winX, 5);
 }
 
+TEST_F(WindowTest, MoveUnderPointerKeepsTheHeldPointUnderAStillPointer) {
+    Recorder w;
+    ASSERT_TRUE(w.Create("t", "c", 800, 600, 1));
+    w.SetPosition(100, 50, 800, 600);
+    // The last mouse event said (340, 35), the desktop pointer is there too.
+    hb.cursorX = 340;
+    hb.cursorY = 35;
+    hb.pointerX = 440;
+    hb.pointerY = 85;
+    for (int tick = 0; tick < 30; ++tick) {
+        w.MoveUnderPointer(300, 10);
+        ASSERT_EQ(hb.winX, 140) << tick;
+        ASSERT_EQ(hb.winY, 75) << tick;
+    }
+    EXPECT_EQ(w.X(), 140);
+    EXPECT_EQ(w.Y(), 75);
+    EXPECT_EQ(hb.clientW, 800);
+    // Placed elsewhere behind the window's back: the pointer still decides.
+    hb.SetWindowRect(0, 0, 800, 600);
+    w.MoveUnderPointer(300, 10);
+    EXPECT_EQ(hb.winX, 140);
+    // A full-screen window stays where it is and keeps its place for later.
+    ASSERT_TRUE(w.EnterFullScreen());
+    hb.pointerX = 1000;
+    w.MoveUnderPointer(300, 10);
+    EXPECT_EQ(w.X(), 140);
+    EXPECT_EQ(hb.winX, 140);
+}
+
 TEST_F(WindowTest, FullScreenStateStaysConsistent) {
     Recorder w;
     ASSERT_TRUE(w.Create("t", "c", 800, 600, 1));

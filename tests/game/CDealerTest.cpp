@@ -156,6 +156,20 @@ TEST_F(DealerTest, FindFreePairAnswersMinusOneWithoutSlotsAndMinusTwoWithOne) {
     }
 }
 
+TEST_F(DealerTest, FindFreePairWithTwoSlotsAlwaysFindsBoth) {
+    Layers layers(cfg, {GridFromRows({"1111", "1111"})});
+    CDealer dealer(&layers.v, &cfg, screen, nullptr, TileClassic);
+    OSrand(1);
+    std::map<int, int> firstX;
+    for (int i = 0; i < 5000; ++i) {
+        auto pair = dealer.FindFreePair();
+        ASSERT_GE(pair.first.x, 0) << i;
+        ASSERT_NE(pair.first, pair.second) << i;
+        ++firstX[pair.first.x];
+    }
+    EXPECT_EQ(firstX.size(), 2u);  // either may come first
+}
+
 TEST(Dealer, RemoveDuplicatePositionsKeepsTheFirstOfEach) {
     std::vector<SCellPos> p = {{1, 2, 0}, {3, 4, 1}, {1, 2, 0}, {1, 2, 1}, {3, 4, 1}};
     CDealer::RemoveDuplicatePositions(p);
@@ -185,6 +199,72 @@ TEST_F(DealerTest, ClassicDealFillsTheLayoutBottomUpInMatchingPairs) {
                 EXPECT_EQ(taken[r.layer].At(x, y)++, 0);
             }
     for (const auto& [face, n] : faces) EXPECT_LE(n, face < 34 ? 4 : 2) << face;
+}
+
+namespace {
+
+// The deal as the rule states it: a fresh scan and FindFreePair after every
+// pair, a restart while only one slot is left.
+std::vector<Record> ReferenceDeal(CDealer& dealer, Layers& layers, unsigned seed) {
+    OSrand(seed);
+    std::vector<Record> placed;
+    for (int attempt = 0; attempt <= CDealer::kMaxRestarts; ++attempt) {
+        placed.clear();
+        dealer.FillBag();
+        auto pair = dealer.FindFreePair();
+        while (pair.first.x >= 0) {
+            int face = dealer.NextFace();
+            for (const SCellPos& p : {pair.first, pair.second}) {
+                for (int y = p.y; y <= p.y + 1; ++y)
+                    for (int x = p.x; x <= p.x + 1; ++x) layers.v[p.layer]->Cells().At(x, y) = CELL_DEALT;
+                placed.push_back({p.layer, p.x, p.y, face});
+            }
+            pair = dealer.FindFreePair();
+        }
+        for (CFieldLayer* l : layers.v)
+            for (int y = 0; y < l->Height(); ++y)
+                for (int x = 0; x < l->Width(); ++x)
+                    if (l->Cells().At(x, y) == CELL_DEALT) l->Cells().At(x, y) = CELL_TILE;
+        if (pair.first.x != -2) break;
+    }
+    return placed;
+}
+
+}  // namespace
+
+TEST_F(DealerTest, SeededDealsOfEveryShippedLayoutAreValidAndFollowTheRule) {
+    for (int n = 1; n <= 10; ++n) {
+        SLayout layout = Shipped(n);
+        Layers layers(cfg, layout.layers);
+        CDealer dealer(&layers.v, &cfg, screen, nullptr, TileClassic);
+        int slots = 0;
+        for (const CCellGrid& g : layout.layers)
+            for (int y = 0; y < g.Height(); ++y)
+                for (int x = 0; x < g.Width(); ++x) slots += g.At(x, y) == CELL_TILE;
+        for (unsigned seed = 1; seed <= 40; ++seed) {
+            Tiles tiles;
+            ASSERT_TRUE(dealer.DealClassic(slots / 4, tiles.v, seed)) << n << " " << seed;
+            std::vector<Record> dealt = Records(layers, tiles.v);
+            ASSERT_EQ(layers.Grids(), layout.layers) << n << " " << seed;
+            // Bottom up: every tile lies on tiles dealt before it, and on no other tile.
+            std::vector<CCellGrid> taken(layout.layers.size(), CCellGrid(32, 16));
+            for (CCellGrid& g : taken) g.Fill(0);
+            for (std::size_t i = 0; i < dealt.size(); ++i) {
+                const Record& r = dealt[i];
+                if (i % 2) {
+                    EXPECT_EQ(r.face, dealt[i - 1].face);
+                }
+                for (int x = r.x; x <= r.x + 1; ++x)
+                    for (int y = r.y; y <= r.y + 1; ++y) {
+                        EXPECT_EQ(taken[r.layer].At(x, y)++, 0) << n << " " << seed;
+                        if (r.layer > 0) {
+                            EXPECT_EQ(taken[r.layer - 1].At(x, y), 1) << n << " " << seed;
+                        }
+                    }
+            }
+            EXPECT_EQ(dealt, ReferenceDeal(dealer, layers, seed)) << n << " " << seed;
+        }
+    }
 }
 
 TEST_F(DealerTest, TwoDealsWithinOneSecondAreEqual) {

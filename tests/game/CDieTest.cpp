@@ -204,7 +204,7 @@ TEST_F(DieTest, SparklesRiseFadeAndEndWithTheirParticles) {
     int steps = 1;
     int maxLevel = 0;
     while (!d->StepRemoval()) {
-        maxLevel = std::max(maxLevel, d->GetPicture()->level);
+        maxLevel = std::max<int>(maxLevel, d->GetPicture()->level);
         ASSERT_LT(++steps, 2000);
         Frame();
     }

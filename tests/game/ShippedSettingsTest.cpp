@@ -24,9 +24,9 @@ const std::string kGame = TAMAREL_GAME_DIR;
 // (caps and one piece per character of the second glyph font), titles, the
 // glyph cells, check boxes and arrow buttons.
 constexpr int kTileW = 44, kTileH = 56;
-constexpr int kCapW = 16, kPieceW = 18, kBubbleH = 32;
-constexpr int kTitleCapW = 18, kTitlePieceW = 26, kTitleH = 42;
-constexpr int kGlyphW = 18, kGlyphH = 24, kSmallGlyphW = 12, kSmallGlyphH = 16;
+constexpr int kCapW = 12, kPieceW = 16, kBubbleH = 26;
+constexpr int kTitleCapW = 15, kTitlePieceW = 22, kTitleH = 41;
+constexpr int kGlyphW = 16, kGlyphH = 20, kSmallGlyphW = 12, kSmallGlyphH = 16;
 constexpr int kBoxW = 30, kArrowW = 36;
 constexpr int kLayerPictures = 9;
 
@@ -378,7 +378,7 @@ TEST(ShippedSettings, TheChecksUseTheSizesOfTheShippedPictures) {
         {"clp/a2.clp", kGlyphW, kGlyphH},     {"clp/a3.clp", kSmallGlyphW, kSmallGlyphH},
         {"clp/but3.clp", kBoxW, kBoxW},       {"clp/but7.clp", kBoxW, kBoxW},
         {"clp/bs/1.clp", kBoxW, kBoxW},       {"clp/bs/n.clp", kArrowW, kArrowW},
-        {"clp/cl.clp", kGlyphW, 22},          {"clp/jp1.clp", 497, 300},
+        {"clp/cl.clp", kGlyphW, kBubbleH - 6},          {"clp/jp1.clp", 497, 300},
         {"clp/sqw.clp", 760, 380},
     };
     for (const Picture& p : pictures) {

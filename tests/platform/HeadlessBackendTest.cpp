@@ -18,6 +18,19 @@ TEST(HeadlessBackend, ScriptedEventsArriveWhenTheirTimeHasCome) {
     ASSERT_TRUE(hb.PollEvent(got));
     EXPECT_EQ(got.x, 5);
     EXPECT_EQ(hb.cursorX, 5);
+    // The desktop pointer follows mouse events from wherever the window stands.
+    hb.SetWindowRect(100, 200, 80, 60);
+    Event up{EvType::LButtonUp, 7, 8};
+    hb.Push(up);
+    while (hb.PollEvent(got) && got.type != EvType::LButtonUp) {
+    }
+    int x = 0, y = 0;
+    hb.GetGlobalCursorPos(x, y);
+    EXPECT_EQ(x, 107);
+    EXPECT_EQ(y, 208);
+    hb.GetWindowPos(x, y);
+    EXPECT_EQ(x, 100);
+    EXPECT_EQ(y, 200);
 }
 
 TEST(Charset, RoundTripsWindows1252) {

@@ -121,16 +121,7 @@ TEST_F(GameScreenTest, ThePressBandOfTheTitleStripDragsTheWindow) {
         TheMainWindow.OnLButtonUp(c.x, c.y);
         EXPECT_FALSE(TheGameScreen->IsDragging());
     }
-    int x0 = TheMainWindow.X(), y0 = TheMainWindow.Y();
-    TheMainWindow.OnLButtonDown(300, 10);
-    run->hb.cursorX = 340;
-    run->hb.cursorY = 35;
-    run->Frames(1);
-    EXPECT_EQ(TheMainWindow.X(), x0 + 40);
-    EXPECT_EQ(TheMainWindow.Y(), y0 + 25);
-    TheMainWindow.OnLButtonUp(340, 35);
-    run->Frames(1);
-    EXPECT_EQ(TheMainWindow.X(), x0 + 40) << "the release ends the drag";
+    run->ExpectDragFollowsThePointer(300, 10);
 }
 
 TEST_F(GameScreenTest, TheReleaseThatEndsADragClicksNoTile) {
@@ -215,6 +206,52 @@ TEST_F(GameScreenTest, TheHintButtonAsksTheGameForAHint) {
     Press(TheGameScreen->HintButton());
     run->Frames(2);
     EXPECT_NE(Board()->HintFirst(), nullptr);
+}
+
+TEST_F(GameScreenTest, AHoverFrameShowsOnlyTheMarkersOldAndNewPlace) {
+    WaitForDeal();
+    // Two free tiles, each front-most at its middle, far apart.
+    const auto& dies = Board()->Board();
+    NMahJong::CDie* tiles[2] = {};
+    int px[2] = {}, py[2] = {};
+    for (size_t k = 0, found = 0; k < dies.size() && found < 2; ++k) {
+        NMahJong::CDie* d = dies[found == 0 ? k : dies.size() - 1 - k];
+        if (!d->IsFree() || !boardpoints::ClickPoint(Board(), d, px[found], py[found])) continue;
+        tiles[found++] = d;
+    }
+    ASSERT_NE(tiles[1], nullptr);
+    OClip* marker = Board()->HoverMarker();
+    auto pointAt = [&](int i) {
+        run->hb.cursorX = px[i];
+        run->hb.cursorY = py[i];
+        TheMainWindow.OnMouseMove(px[i], py[i]);
+    };
+    // The frame shows what the tick before it changed: two frames per move.
+    auto frames = [&](int n) {
+        for (int f = 0; f < n; ++f) {
+            run->Frames(1);
+            run->hb.Present();
+        }
+    };
+    auto box = [&] {
+        const OClipDrawn& d = marker->drawn;
+        return plat::Area{d.lastX, d.lastY, d.lastW, d.lastH};
+    };
+    pointAt(0);
+    frames(3);
+    ASSERT_EQ(Board()->Hovered(), tiles[0]);
+    ASSERT_TRUE(marker->visible);
+    const auto from = box();
+    run->hb.shown.clear();
+    frames(3);
+    EXPECT_TRUE(run->hb.shown.empty()) << "a still board shows nothing";
+
+    pointAt(1);
+    frames(3);
+    ASSERT_EQ(Board()->Hovered(), tiles[1]);
+    const auto to = box();
+    const std::vector<plat::Area> both = {from, to};
+    EXPECT_EQ(run->hb.shown, both);
 }
 
 TEST_F(GameScreenTest, AClickOnAFreeTileSelectsIt) {

@@ -81,7 +81,7 @@ TEST_F(SessionTest, MenuButtonsOfLaterScreensDoNothing) {
     ASSERT_EQ(TheActiveScreen, TheMenuScreen);
     AMenuWnd* menu = Menu();
     const int score = TheGameScreen->Score;
-    for (CBubleButton* b : {menu->OptionsButton(), menu->HelpButton(), menu->PickGameButton(), menu->EditorButton()}) {
+    for (CBubleButton* b : {menu->OptionsButton(), menu->PickGameButton()}) {
         SCOPED_TRACE(b->GetText());
         ClickWidget(b);
         EXPECT_EQ(TheActiveScreen, TheMenuScreen);
@@ -96,7 +96,6 @@ TEST_F(SessionTest, MenuButtonsOfLaterScreensDoNothing) {
 TEST_F(SessionTest, MenuDragsTheWindowByItsTopStrip) {
     ASSERT_EQ(TheActiveScreen, TheMenuScreen);
     AMenuWnd* menu = Menu();
-    plat::HeadlessBackend& hb = run->hb;
     for (int x : {0, 400, 800}) {
         TheMainWindow.OnLButtonDown(x, 41);
         EXPECT_FALSE(menu->IsDragging()) << x;
@@ -107,20 +106,7 @@ TEST_F(SessionTest, MenuDragsTheWindowByItsTopStrip) {
         EXPECT_FALSE(menu->IsDragging());
     }
 
-    const int wx = TheMainWindow.X(), wy = TheMainWindow.Y();
-    TheMainWindow.OnLButtonDown(100, 20);
-    hb.cursorX = 130;  // the cursor moved 30 right and 15 down
-    hb.cursorY = 35;
-    Frames(1);
-    EXPECT_EQ(TheMainWindow.X(), wx + 30);
-    EXPECT_EQ(TheMainWindow.Y(), wy + 15);
-    EXPECT_EQ(TheMainWindow.Width(), 800);
-    EXPECT_EQ(TheMainWindow.Height(), 600);
-    EXPECT_EQ(hb.winX, wx + 30);
-    TheMainWindow.OnLButtonUp(130, 35);
-    hb.cursorX = 500;
-    Frames(1);
-    EXPECT_EQ(TheMainWindow.X(), wx + 30) << "no drag after the release";
+    run->ExpectDragFollowsThePointer(100, 20);
     EXPECT_EQ(TheActiveScreen, TheMenuScreen) << "a press on the strip is no button click";
 }
 

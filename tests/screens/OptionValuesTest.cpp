@@ -36,11 +36,4 @@ TEST(OptionValues, LayoutPathsStayInTheLayoutFolders) {
         EXPECT_FALSE(NOptions::IsLayoutPath(bad)) << bad;
 }
 
-TEST(OptionValues, CustomLayoutTestOnShortPathsIsSafe) {
-    EXPECT_TRUE(NOptions::IsCustomLayoutPath("/home/p/game/data/custom/0001.mj"));
-    EXPECT_FALSE(NOptions::IsCustomLayoutPath("/home/p/game/data/mj/001.mj"));
-    for (const char* shortPath : {"", "x", "custom", "custom/001.m"}) EXPECT_FALSE(NOptions::IsCustomLayoutPath(shortPath));
-    EXPECT_TRUE(NOptions::IsCustomLayoutPath("custom/0001.mj"));
-}
-
 }  // namespace

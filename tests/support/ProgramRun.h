@@ -30,7 +30,7 @@ public:
     GameFolder() {
         namespace fs = std::filesystem;
         const fs::path source = TAMAREL_GAME_DIR;
-        for (const char* part : {"clp", "wav", "music", "data", "mahjong.cfg"}) {
+        for (const char* part : {"clp", "wav", "music", "data", "mahjong.cfg", "mahjong.hhh"}) {
             fs::path from = source / part;
             if (!fs::exists(from)) continue;
             if (fs::is_regular_file(from)) {
@@ -123,6 +123,56 @@ public:
     void Click(int x, int y) {
         TheMainWindow.OnLButtonDown(x, y);
         TheMainWindow.OnLButtonUp(x, y);
+    }
+    // The pointer moved to the window's client point (x, y) as the window
+    // stands now: the last mouse event and the desktop pointer both say so.
+    void PointerAt(int x, int y) {
+        hb.cursorX = x;
+        hb.cursorY = y;
+        hb.pointerX = hb.winX + x;
+        hb.pointerY = hb.winY + y;
+    }
+    // A press at the client point (x, y) that drags the window, held over
+    // many frames with the pointer still and then moved again: every frame
+    // the window stands so that the pressed point lies under the pointer.
+    // After the release the window no longer follows. Leaves full screen.
+    void ExpectDragFollowsThePointer(int x, int y) {
+        // A full-screen window has no place to move to, and keeps the one it
+        // returns to.
+        if (TheMainWindow.IsFullScreen()) {
+            const int fx = TheMainWindow.X(), fy = TheMainWindow.Y();
+            PointerAt(x, y);
+            TheMainWindow.OnLButtonDown(x, y);
+            PointerAt(x + 40, y + 25);
+            Frames(3);
+            TheMainWindow.OnLButtonUp(x + 40, y + 25);
+            EXPECT_EQ(TheMainWindow.X(), fx);
+            EXPECT_EQ(TheMainWindow.Y(), fy);
+            TheMainWindow.LeaveFullScreen();
+        }
+        const int x0 = hb.winX, y0 = hb.winY;
+        PointerAt(x, y);
+        TheMainWindow.OnLButtonDown(x, y);
+        PointerAt(x + 40, y + 25);
+        for (int frame = 0; frame < 40; ++frame) {
+            Frames(1);
+            ASSERT_EQ(hb.winX, x0 + 40) << "frame " << frame;
+            ASSERT_EQ(hb.winY, y0 + 25) << "frame " << frame;
+        }
+        PointerAt(x - 100, y + 7);
+        Frames(1);
+        EXPECT_EQ(hb.pointerX - hb.winX, x);
+        EXPECT_EQ(hb.pointerY - hb.winY, y);
+        EXPECT_EQ(TheMainWindow.X(), hb.winX);
+        EXPECT_EQ(TheMainWindow.Y(), hb.winY);
+        EXPECT_EQ(TheMainWindow.Width(), 800);
+        EXPECT_EQ(TheMainWindow.Height(), 600);
+        const int x1 = hb.winX, y1 = hb.winY;
+        TheMainWindow.OnLButtonUp(x, y);
+        PointerAt(x + 200, y + 90);
+        Frames(3);
+        EXPECT_EQ(hb.winX, x1) << "the release ends the drag";
+        EXPECT_EQ(hb.winY, y1);
     }
 
     plat::HeadlessBackend hb;

@@ -2,6 +2,8 @@
 // with masks that make the rounded parts transparent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -329,6 +331,58 @@ TEST(Art, GlyphFontsHaveEqualCellsAndUnclippedGlyphs) {
     // Capitals differ from one another.
     const Clip& a2 = Get("clp/a2.clp");
     for (int g = 10; g < 36; ++g) EXPECT_NE(a2.frames[static_cast<size_t>(g)].mask, a2.frames[static_cast<size_t>(g + 1 < 36 ? g + 1 : 10)].mask);
+}
+
+// The rows and columns a glyph's ink (letter and outline) covers.
+struct InkRect {
+    int left = 0, right = -1, top = 0, bottom = -1;  // inclusive; right < left when empty
+};
+InkRect InkOf(const Frame& f) {
+    InkRect r{f.w, -1, f.h, -1};
+    for (int y = 0; y < f.h; ++y)
+        for (int x = 0; x < f.w; ++x)
+            if (MaskAt(f, x, y) < 128) {
+                r.left = std::min(r.left, x);
+                r.right = std::max(r.right, x);
+                r.top = std::min(r.top, y);
+                r.bottom = std::max(r.bottom, y);
+            }
+    return r;
+}
+
+TEST(Art, GlyphsStandOnOneBaselineWithEvenSpacing) {
+    const int kFirstCapital = 10, kFirstUmlaut = 54;  // frames of "A" and "Ä"
+    for (int font = 0; font < 3; ++font) {
+        const Clip& c = Get("clp/a" + std::to_string(font + 1) + ".clp");
+        ASSERT_EQ(c.frames.size(), static_cast<size_t>(art::kGlyphCount));
+        const InkRect h = InkOf(c.frames[static_cast<size_t>(kFirstCapital + 'H' - 'A')]);
+        for (int g = 0; g < art::kGlyphCount; ++g) {
+            SCOPED_TRACE("font " + std::to_string(font) + " glyph " + art::GlyphText(g));
+            const InkRect r = InkOf(c.frames[static_cast<size_t>(g)]);
+            ASSERT_LE(r.left, r.right);
+            // Centred in the cell: a label of equal cells then spaces every
+            // pair of neighbours alike.
+            const int cellW = c.frames[static_cast<size_t>(g)].w;
+            EXPECT_LE(std::abs(r.left - (cellW - 1 - r.right)), 1);
+            if (g >= kFirstUmlaut + 4 || (g >= 36 && g < kFirstUmlaut)) continue;
+            // Digits, capitals and the umlauts share the foot of an H (within a
+            // pixel for round letters); only the Q's tail reaches lower.
+            if (art::GlyphText(g) == "Q") EXPECT_GE(r.bottom, h.bottom);
+            else EXPECT_NEAR(r.bottom, h.bottom, 1);
+            // ... and its height, but for the dots of the umlauts and the
+            // ascender of the sharp s, which may reach higher.
+            if (g >= kFirstUmlaut) EXPECT_LE(r.top, h.top + 1);
+            else EXPECT_NEAR(r.top, h.top, 1);
+            // Letters keep the font's size: none is squeezed to a fraction.
+            EXPECT_GE(r.bottom - r.top, (h.bottom - h.top) - 1);
+        }
+        // Marks keep a readable size too: brackets reach from above the
+        // capitals' middle to below the foot, a comma below the foot.
+        const InkRect paren = InkOf(c.frames[49]), comma = InkOf(c.frames[45]);
+        EXPECT_LT(paren.top, (h.top + h.bottom) / 2);
+        EXPECT_GE(paren.bottom, h.bottom);
+        EXPECT_GT(comma.bottom, h.bottom);
+    }
 }
 
 TEST(Art, BubblesFitTheirFontsAndFollowTheirShape) {

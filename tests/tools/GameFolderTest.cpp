@@ -68,8 +68,8 @@ TEST(GameFolder, TheGeneratorWritesTheSameFilesEveryTime) {
     ASSERT_EQ(std::system((gen + b.Path() + src).c_str()), 0);
     auto first = Files(a.Path()), second = Files(b.Path());
     ASSERT_GT(first.size(), 60u);
-    for (const char* needed : {"mahjong.cfg", "clp/a1.clp", "clp/i1.clp", "clp/Game/sk0.clp", "wav/i0.wav", "data/mj/001.mj",
-                               "data/wj/eng.voc"})
+    for (const char* needed : {"mahjong.cfg", "mahjong.hhh", "clp/a1.clp", "clp/i1.clp", "clp/Game/sk0.clp",
+                               "clp/help/frei.clp", "wav/i0.wav", "data/mj/001.mj", "data/wj/eng.voc"})
         EXPECT_TRUE(first.count(needed)) << needed;
     EXPECT_TRUE(fs::is_directory(a.Path("data/custom")));
     ASSERT_EQ(first.size(), second.size());

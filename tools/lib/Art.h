@@ -19,17 +19,25 @@ constexpr int kFaceX = kTileDepth, kFaceY = 0;
 constexpr int kFaceW = kTileW - kTileDepth, kFaceH = kTileH - kTileDepth;
 constexpr int kLayerCount = 9;  // body frames of clp/ld.clp
 
-// Glyph font cells.
+// Glyph font cells. The screens place their rows by the height of the
+// second font: the title strip of the game screen holds the counters, the
+// kind title and "Mah Jong" side by side in 800 pixels, and the high-score
+// screen stacks its title, the kind button and "Mah Jong" between y 15 and 96.
 struct GlyphCell {
     int w, h;
 };
-constexpr GlyphCell kGlyphCells[3] = {{26, 34}, {18, 24}, {12, 16}};
+constexpr GlyphCell kGlyphCells[3] = {{22, 28}, {16, 20}, {12, 16}};
 constexpr int kGlyphCount = 58;
 
-// Bubble heights (buttons and titles) and piece widths follow the glyph
-// cells of the fonts drawn on them.
-constexpr int kBubbleH = 32, kBubbleCapW = 16;
-constexpr int kTitleH = 42, kTitleCapW = 18;
+// Bubbles (buttons and titles): piece widths follow the glyph cells of the
+// fonts drawn on them. A bubble frame is kBubbleH (kTitleH) rows high; the
+// capsule fills its rows from kBubbleTop (kTitleTop) on, kBubbleBodyH
+// (kTitleBodyH) of them, and the rest is transparent. Glyphs stand 4 rows
+// below the frame's top. The high-score screen puts the kind button 10 rows
+// above the foot of the title's frame, so the title frame keeps its lowest
+// rows free.
+constexpr int kBubbleH = 26, kBubbleTop = 2, kBubbleBodyH = 24, kBubbleCapW = 12;
+constexpr int kTitleH = 41, kTitleTop = 4, kTitleBodyH = 29, kTitleCapW = 15;
 
 // The question dialogs' frame (their windows are 5 pixels larger each way,
 // for the drop shadow) and the question box's picture.
@@ -51,6 +59,7 @@ std::vector<Clip> TileClips();     // tile sets, ld, Lbw, shadow, mark, smoke
 std::vector<Clip> GlyphClips();    // a1, a2, a3
 std::vector<Clip> WidgetClips();   // bubbles, button pictures, boxes, arrows, frames
 std::vector<Clip> PictureClips();  // backgrounds, splash, farewell, explanation
+std::vector<Clip> HelpClips();     // the pictures of the help text
 
 // The text a glyph frame shows (UTF-8), for glyph index 0..57.
 std::string GlyphText(int index);

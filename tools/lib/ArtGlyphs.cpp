@@ -25,22 +25,25 @@ struct FontStyle {
 };
 
 const FontStyle kStyles[3] = {
-    {kGlyphCells[0], 29.0f, 27.6f, 2.0f, Rgb(0xFFF8DC), Rgb(0xF2B431), Rgb(0x341804), 0.55f},
-    {kGlyphCells[1], 20.0f, 19.3f, 1.4f, Rgb(0xFFFCEE), Rgb(0xF6D68A), Rgb(0x2A1405), 0.0f},
+    {kGlyphCells[0], 24.0f, 23.0f, 1.8f, Rgb(0xFFF8DC), Rgb(0xF2B431), Rgb(0x341804), 0.55f},
+    {kGlyphCells[1], 16.5f, 15.8f, 1.2f, Rgb(0xFFFCEE), Rgb(0xF6D68A), Rgb(0x2A1405), 0.0f},
     {kGlyphCells[2], 13.0f, 13.0f, 1.0f, Rgb(0xFFFFFF), Rgb(0xF2E2B6), Rgb(0x2A1405), 0.0f},
 };
 
 Frame Glyph(const FontStyle& st, int index) {
     const int cw = st.cell.w * SS, ch = st.cell.h * SS;
     int em = static_cast<int>(std::lround(st.em * SS));
-    // The baseline of the renderer's line box: the foot of a capital H.
-    static thread_local std::pair<int, int> cachedBase{-1, 0};
-    if (cachedBase.first != em) {
-        TextMask h = RenderText(kFont, 0, em, "H");
-        Rect r = InkBox(h.mask);
-        cachedBase = {em, r.y + r.h};
+    // The baseline of the renderer's line box: the foot of a capital H; and
+    // how far round letters reach below it (the foot of an O).
+    struct Base {
+        int em = -1, line = 0, roundFoot = 0;
+    };
+    static thread_local Base cachedBase;
+    if (cachedBase.em != em) {
+        Rect h = InkBox(RenderText(kFont, 0, em, "H").mask), o = InkBox(RenderText(kFont, 0, em, "O").mask);
+        cachedBase = {em, h.y + h.h, o.y + o.h - (h.y + h.h)};
     }
-    int lineBase = cachedBase.second;
+    int lineBase = cachedBase.line;
     TextMask t = RenderText(kFont, 0, em, GlyphText(index));
     Rect ink = InkBox(t.mask);
     Image img(cw, ch);
@@ -51,21 +54,28 @@ Frame Glyph(const FontStyle& st, int index) {
     float roomW = (st.cell.w - pad - padFar) * SS;
     float top = ink.y - lineBase, bottom = ink.y + ink.h - lineBase;  // relative to the baseline
     float roomUp = (st.baseline - pad) * SS, roomDown = (st.cell.h - st.baseline - padFar) * SS;
-    // Letters and digits stand on the baseline: one that reaches below it (a J)
-    // is lifted rather than shrunk.
+    // Every glyph keeps the font's size and its place on the baseline, so
+    // that letters and digits share their top and foot. A letter that reaches
+    // below the foot of an O (the J of this font; the Q keeps its tail within
+    // the room under the baseline) is squashed from its own top down, so that
+    // it keeps the capitals' height. Other marks that reach below the room
+    // are lifted when they fit (comma, underscore, brackets, @), else squashed.
     bool letter = index < 36 || index >= 54;
-    if (letter && bottom > roomDown && -top + (bottom - roomDown) <= roomUp) {
-        top -= bottom - roomDown;
-        bottom = roomDown;
+    float floor = letter && GlyphText(index) != "Q" ? std::min<float>(roomDown, cachedBase.roundFoot) : roomDown;
+    float newTop = std::max(top, -roomUp), newBottom = std::min(bottom, floor);
+    if (!letter && bottom > floor && top - (bottom - floor) >= -roomUp) {
+        newTop = top - (bottom - floor);
+        newBottom = floor;
     }
-    float sy = std::min({1.f, top < 0 ? roomUp / -top : 1.f, bottom > 0 ? roomDown / bottom : 1.f});
-    float sx = std::min(sy, roomW / ink.w);
+    float sy = (newBottom - newTop) / (bottom - top);
+    float sx = std::min(1.f, roomW / ink.w);
     int gw = std::max(1, static_cast<int>(std::lround(ink.w * sx)));
     int gh = std::max(1, static_cast<int>(std::lround(ink.h * sy)));
     if (gw != ink.w || gh != ink.h) glyph = Resample(glyph, gw, gh);
+    top = newTop;
     Mask placed(cw, ch);
     int ox = static_cast<int>(std::lround(pad * SS + (roomW - gw) / 2.f));
-    int oy = static_cast<int>(std::lround(st.baseline * SS + top * sy));
+    int oy = static_cast<int>(std::lround(st.baseline * SS + top));
     for (int y = 0; y < gh; ++y)
         for (int x = 0; x < gw; ++x) {
             int tx = ox + x, ty = oy + y;

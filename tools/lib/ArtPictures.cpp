@@ -38,7 +38,11 @@ Paint GoldText(float y0, float y1) {
     };
 }
 
-// The wooden band along the top of the game screen, behind its title strip.
+// The wooden band along the top of the game screen, behind its title strip:
+// the first row of counters and buttons (y 3 to 5) lies on it, the second
+// (from y 36 on) below its line.
+constexpr int kBandH = 36;
+
 void TopBand(Image& img, int h, uint32_t seed, Color wood = Rgb(0x40200F), Color line = Rgb(0x1A0804)) {
     Image band = Wood(img.w, h, seed, wood);
     band.Modulate([&](float, float y) { return 1.15f - 0.35f * y / h; });
@@ -76,16 +80,16 @@ Clip Jpeg(const std::string& path, const Image& img, int quality = 93) {
 Image ClassicBackground() {
     Image img = Felt(800, 600, 201, Rgb(0x1F4C37), 1.0f);
     Vignette(img, 0.32f);
-    Inlay(img, 42, Rgb(0xA8E0C0), 0.10f);
-    TopBand(img, 42, 202);
+    Inlay(img, kBandH, Rgb(0xA8E0C0), 0.10f);
+    TopBand(img, kBandH, 202);
     return img;
 }
 
 Image SilkBackground() {
     Image img = Silk(800, 600, 211, Rgb(0x17414A), 1.0f);
     Vignette(img, 0.32f);
-    Inlay(img, 42, Rgb(0xB0E4EC), 0.10f);
-    TopBand(img, 42, 212);
+    Inlay(img, kBandH, Rgb(0xB0E4EC), 0.10f);
+    TopBand(img, kBandH, 212);
     return img;
 }
 
@@ -93,7 +97,7 @@ Image EditorBackground() {
     // Slate and blue-grey wood, far from the dark olive the editor keys.
     Image img = RicePaper(800, 600, 221, Rgb(0x4C6274));
     Vignette(img, 0.25f);
-    TopBand(img, 42, 222, Rgb(0x34465C), Rgb(0x101828));
+    TopBand(img, kBandH, 222, Rgb(0x34465C), Rgb(0x101828));
     return img;
 }
 

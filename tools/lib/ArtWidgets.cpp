@@ -34,7 +34,7 @@ struct BubbleLook {
     float radius;  // corner radius in pixels (half the height for a capsule)
 };
 
-const BubbleLook kButtonLook = {ink::kAmberTop, ink::kAmberMid, ink::kAmberBottom, ink::kOutline, Rgb(0xFFE6A8), 16};
+const BubbleLook kButtonLook = {ink::kAmberTop, ink::kAmberMid, ink::kAmberBottom, ink::kOutline, Rgb(0xFFE6A8), 12};
 const BubbleLook kTitleLook = {Rgb(0xB8432C), Rgb(0x7C2016), Rgb(0x460C08), Rgb(0x1C0402), ink::kGold, 13};
 
 Image Bubble(int w, int h, const BubbleLook& look, bool hover) {
@@ -59,10 +59,13 @@ Image Bubble(int w, int h, const BubbleLook& look, bool hover) {
     return img.Downsample(SS);
 }
 
-// Left cap, right cap and middle piece of one bubble look.
+// Left cap, right cap and middle piece of one bubble look: frames h rows
+// high with the capsule in bodyH rows from row top.
 void BubbleClips(std::vector<Clip>& out, const std::string& left, const std::string& right, const std::string& piece,
-                 int capW, int pieceW, int h, const BubbleLook& look) {
-    Image full[2] = {Bubble(2 * capW + pieceW, h, look, false), Bubble(2 * capW + pieceW, h, look, true)};
+                 int capW, int pieceW, int h, int top, int bodyH, const BubbleLook& look) {
+    const int w = 2 * capW + pieceW;
+    Image full[2] = {Image(w, h), Image(w, h)};
+    for (int hover = 0; hover < 2; ++hover) full[hover].Draw(Bubble(w, bodyH, look, hover == 1), 0, top);
     struct Part {
         const std::string* path;
         int x, w;
@@ -120,7 +123,7 @@ Mask TitleIcon(int kind, int w, int h) {
 
 void TitleButtons(std::vector<Clip>& out) {
     const char* names[5] = {"clp/cl.clp", "clp/minl.clp", "clp/ml.clp", "clp/hl.clp", "clp/maill.clp"};
-    const int w = kGlyphCells[1].w, h = 22;
+    const int w = kGlyphCells[1].w, h = kBubbleBodyH - 4;
     for (int k = 0; k < 5; ++k) {
         Mask m = TitleIcon(k, w, h);
         if (k == 3) {  // centre the question mark
@@ -312,12 +315,14 @@ std::vector<Clip> WidgetClips() {
     // Bubbles: pieces as wide as a glyph of the font drawn on them.
     jobs.push_back([] {
         std::vector<Clip> out;
-        BubbleClips(out, "clp/lv.clp", "clp/rv.clp", "clp/eb.clp", kBubbleCapW, kGlyphCells[1].w, kBubbleH, kButtonLook);
+        BubbleClips(out, "clp/lv.clp", "clp/rv.clp", "clp/eb.clp", kBubbleCapW, kGlyphCells[1].w, kBubbleH, kBubbleTop,
+                    kBubbleBodyH, kButtonLook);
         return out;
     });
     jobs.push_back([] {
         std::vector<Clip> out;
-        BubbleClips(out, "clp/blv.clp", "clp/brv.clp", "clp/beb.clp", kTitleCapW, kGlyphCells[0].w, kTitleH, kTitleLook);
+        BubbleClips(out, "clp/blv.clp", "clp/brv.clp", "clp/beb.clp", kTitleCapW, kGlyphCells[0].w, kTitleH, kTitleTop,
+                    kTitleBodyH, kTitleLook);
         return out;
     });
     jobs.push_back([] {
@@ -338,7 +343,7 @@ std::vector<Clip> WidgetClips() {
         c.path = "clp/but1.clp";
         int f[3];
         for (int s = 0; s < 3; ++s) {
-            Image b = Bubble(120, kBubbleH, kButtonLook, s == 2);
+            Image b = Bubble(120, kBubbleBodyH, kButtonLook, s == 2);
             if (s == 1) b.Modulate([](float, float) { return 0.85f; });
             f[s] = c.Add(MaskedFrame(b));
         }
@@ -391,8 +396,12 @@ std::vector<Clip> WidgetClips() {
             return c;
         });
     };
-    jobs.push_back(frame("clp/jp0.clp", 800, 600, 26, 101));
-    jobs.push_back(frame("clp/jp1.clp", kDialogW, kDialogH, 16, 102));
+    // The screens put titles 15 pixels below the top and their lowest
+    // buttons 15 to 20 pixels above the bottom (plus a glyph's height): the
+    // frames of the full-size screens and the questions keep their lines
+    // outside that.
+    jobs.push_back(frame("clp/jp0.clp", 800, 600, 10, 101));
+    jobs.push_back(frame("clp/jp1.clp", kDialogW, kDialogH, 10, 102));
     jobs.push_back(frame("clp/jp2.clp", 600, 420, 20, 103));
     jobs.push_back(frame("clp/sqw.clp", kQuestionW, kQuestionH, 16, 104));
     jobs.push_back(one([] {

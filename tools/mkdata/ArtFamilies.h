@@ -21,18 +21,17 @@ inline const std::vector<art::Clip>& Family(const std::string& name) {
     else if (name == "glyphs") clips = art::GlyphClips();
     else if (name == "widgets") clips = art::WidgetClips();
     else if (name == "pictures") clips = art::PictureClips();
+    else if (name == "help") clips = art::HelpClips();
     return cache.emplace(name, std::move(clips)).first->second;
 }
 
-// The review folder beside the game folder.
-inline std::filesystem::path ReviewFolder(const mkdata::Context& ctx) {
-    return std::filesystem::path(ctx.out).parent_path() / "contact";
-}
-
+// Review pictures are drawn only into a folder the caller names, so that
+// runs into different game folders never share one.
 inline bool WriteFamily(const mkdata::Context& ctx, const std::string& name, const std::string& title) {
     const auto& clips = Family(name);
     if (!art::WriteClips(clips, ctx.out)) return false;
-    return art::WriteContactSheet(clips, (ReviewFolder(ctx) / (name + ".png")).string(), title);
+    if (ctx.review.empty()) return true;
+    return art::WriteContactSheet(clips, (std::filesystem::path(ctx.review) / (name + ".png")).string(), title);
 }
 
 }  // namespace mkart

@@ -12,6 +12,7 @@ namespace mkdata {
 struct Context {
     std::string out;     // the game folder, without trailing '/'
     std::string source;  // the repository's data-src folder
+    std::string review;  // where the review pictures go; empty: none are drawn
     // Writes a whole file below out (folders are made); false on failure.
     bool Write(const std::string& relPath, const std::string& bytes) const;
     bool Write(const std::string& relPath, const std::vector<unsigned char>& bytes) const;

@@ -1,5 +1,5 @@
 // Writes the game folder's data from data-src/ and code, deterministically.
-// Usage: mkdata <game folder> <data-src folder> [maker names...]
+// Usage: mkdata <game folder> <data-src folder> [--review=<folder>] [maker names...]
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -42,11 +42,17 @@ bool Context::Write(const std::string& relPath, const std::vector<unsigned char>
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: mkdata <game folder> <data-src folder> [maker...]\n");
+        std::fprintf(stderr, "usage: mkdata <game folder> <data-src folder> [--review=<folder>] [maker...]\n");
         return 2;
     }
-    mkdata::Context ctx{argv[1], argv[2]};
-    std::set<std::string> only(argv + 3, argv + argc);
+    mkdata::Context ctx{argv[1], argv[2], {}};
+    std::set<std::string> only;
+    const std::string reviewFlag = "--review=";
+    for (int i = 3; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg.rfind(reviewFlag, 0) == 0) ctx.review = arg.substr(reviewFlag.size());
+        else only.insert(arg);
+    }
     auto makers = mkdata::Makers();
     std::sort(makers.begin(), makers.end(), [](const auto& a, const auto& b) {
         return a.order != b.order ? a.order < b.order : a.name < b.name;

@@ -4,12 +4,13 @@
 namespace {
 
 bool Make(const mkdata::Context& ctx) {
+    if (ctx.review.empty()) return true;
     std::vector<art::Clip> all;
     for (const char* f : {"tiles", "glyphs", "widgets", "pictures"}) {
         const auto& c = mkart::Family(f);
         all.insert(all.end(), c.begin(), c.end());
     }
-    return art::WriteScreenPreviews(all, mkart::ReviewFolder(ctx).string());
+    return art::WriteScreenPreviews(all, ctx.review);
 }
 
 mkdata::MakerRegistration reg("review", 90, Make);

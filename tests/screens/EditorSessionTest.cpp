@@ -1,0 +1,307 @@
+// The layout editor in the running program: entered from the menu's
+// "Editor", a layout of 144 tiles built by clicks, saved after its test deal,
+// loaded back and played as a classic game; "Zurück zum Spiel" brings back
+// the player's game with its score and board; and a screenshot of the editor
+// drawn from the generated pictures.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <tuple>
+
+#include "engine/OClipControl.h"
+#include "game/CConstrField.h"
+#include "game/CConstrGame.h"
+#include "game/CGame.h"
+#include "interface/CBubleButton.h"
+#include "interface/CQuestionWnd.h"
+#include "platform/Keys.h"
+#include "screens/AMenuWnd.h"
+#include "support/SessionSupport.h"
+
+namespace {
+
+using NMahJong::CConstrGame;
+
+// The folder the tests were started in: screenshots are kept there, outside
+// the game folder copies that go with each test.
+const std::filesystem::path kShotFolder = std::filesystem::current_path();
+
+struct EditorSession : session::SessionTest {
+    CConstrGame* Editor() { return dynamic_cast<CConstrGame*>(TheGameScreen->Game()); }
+    AMenuWnd* Menu() { return static_cast<AMenuWnd*>(TheMenuScreen); }
+
+    void Move(int x, int y) {
+        run->hb.cursorX = x;
+        run->hb.cursorY = y;
+        TheMainWindow.OnMouseMove(x, y);
+        Frames(1);
+    }
+    void ClickAt(int x, int y) {
+        Move(x, y);
+        Click(x, y);
+        Frames(1);
+    }
+    void OpenEditor() {
+        ASSERT_EQ(TheActiveScreen, TheMenuScreen);
+        ClickWidget(Menu()->EditorButton());
+        Frames(2);
+        ASSERT_EQ(TheActiveScreen, TheGameScreen);
+        ASSERT_NE(Editor(), nullptr);
+        EXPECT_TRUE(TheGameScreen->EditorRunning());
+    }
+    void ChooseLayer(int l) {
+        const OClipCheckBox* b = Editor()->LayerButtons()[l];
+        ClickAt(static_cast<int>(b->x) + b->width / 2, static_cast<int>(b->y) + b->height / 2);
+        ASSERT_EQ(Editor()->Field()->GetCurrentLayerIndex(), l);
+    }
+    int PlaceBlock(int layer, int x0, int y0, int w, int h) {
+        ChooseLayer(layer);
+        CConstrField* field = Editor()->Field();
+        int placed = 0;
+        for (int i = 0; i < w; ++i)
+            for (int j = 0; j < h; ++j) {
+                int x, y, before = field->CountTiles();
+                field->CellPoint(layer, x0 + 2 * i, y0 + 2 * j, x, y);
+                ClickAt(x, y);
+                placed += field->CountTiles() == before + 1;
+            }
+        return placed;
+    }
+    void AnswerQuestion(bool ok) {
+        NMahJong::CQuestionWnd* box = Editor()->Question();
+        ASSERT_NE(box, nullptr);
+        ASSERT_EQ(TheActiveScreen, box);
+        ClickWidget(ok ? static_cast<CLabel*>(box->OkButton()) : box->CancelButton());
+        Frames(2);
+    }
+    // (layer, x, y, face) of every tile of the running classic board.
+    std::set<std::tuple<int, int, int, int>> Tiles() {
+        std::set<std::tuple<int, int, int, int>> tiles;
+        NMahJong::CGameField* board = Board();
+        if (!board) return tiles;
+        for (const NMahJong::CDie* d : board->Board())
+            tiles.insert({board->LayerIndex(d->GetLayer()), d->GetX(), d->GetY(), d->GetFace()});
+        return tiles;
+    }
+};
+
+TEST_F(EditorSession, EditorFromTheMenuAndBackToThePlayersGame) {
+    Key(plat::VK_RETURN);  // "Weiter"
+    ASSERT_TRUE(DealDone());
+    // One pair removed: the game has a score and a board of its own.
+    NMahJong::CDie *a = nullptr, *b = nullptr;
+    ASSERT_TRUE(boardpoints::FreePair(Board(), a, b));
+    int ax, ay, bx, by;
+    ASSERT_TRUE(boardpoints::ClickPoint(Board(), a, ax, ay));
+    ASSERT_TRUE(boardpoints::ClickPoint(Board(), b, bx, by));
+    Click(ax, ay);
+    Frames(1);
+    Click(bx, by);
+    for (int i = 0; i < 200 && Board()->IsRemoving(); ++i) Frames(1);
+    const int score = TheGameScreen->Score;
+    ASSERT_GT(score, 0);
+    const auto tiles = Tiles();
+    ASSERT_EQ(tiles.size(), 2u);
+
+    ClickWidget(TheGameScreen->MenuButton());
+    OpenEditor();
+    EXPECT_EQ(TheGameScreen->GameKind, NMahJong::KindEditor);
+    EXPECT_FALSE(TheGameScreen->MenuButton()->IsShown());
+    EXPECT_FALSE(TheGameScreen->HintButton()->IsShown());
+
+    ClickWidget(Editor()->BackButton());
+    Frames(2);
+    ASSERT_EQ(Editor(), nullptr);
+    EXPECT_FALSE(TheGameScreen->EditorRunning());
+    EXPECT_EQ(TheGameScreen->m_playing_game, NMahJong::PlayingClassic);
+    EXPECT_EQ(TheGameScreen->GameKind, NMahJong::KindClassic);
+    EXPECT_EQ(TheGameScreen->Score, score);
+    EXPECT_EQ(Tiles(), tiles);
+    EXPECT_EQ(TheActiveScreen, TheMenuScreen);  // the menu opens over the game
+}
+
+TEST_F(EditorSession, AnOwnLayoutDeletedMeanwhileGivesWayToTheFirstListed) {
+    const std::string own = folder.Write("data/custom/0000.mj", session::FourTileLayout());
+    Key(plat::VK_RETURN);
+    TheGameScreen->LayoutPath = own;
+    TheNewGameNeeded = true;
+    Frames(2);
+    ASSERT_TRUE(DealDone());
+    ASSERT_EQ(Board()->LayoutPath(), own);
+    ClickWidget(TheGameScreen->MenuButton());
+    OpenEditor();
+    std::filesystem::remove(own);
+    ClickWidget(Editor()->BackButton());
+    Frames(2);
+    ASSERT_EQ(Editor(), nullptr);
+    EXPECT_EQ(TheGameScreen->LayoutPath, folder.Path("data/mj/001.mj"));
+    EXPECT_FALSE(TheCustomLayoutInUse);
+    Key(plat::VK_RETURN);
+    TheNewGameNeeded = true;
+    Frames(2);
+    ASSERT_TRUE(DealDone());
+    ASSERT_NE(Board(), nullptr);
+    EXPECT_EQ(Board()->LayoutPath(), folder.Path("data/mj/001.mj"));
+}
+
+TEST_F(EditorSession, ALayoutBuiltByClicksIsSavedLoadedAndPlayed) {
+    OpenEditor();
+    // 144 tiles over three layers.
+    ASSERT_EQ(PlaceBlock(0, 0, 0, 14, 8), 112);
+    ASSERT_EQ(PlaceBlock(1, 8, 4, 6, 4), 24);
+    ASSERT_EQ(PlaceBlock(2, 12, 4, 2, 4), 8);
+    EXPECT_STREQ(Editor()->TilesLeftLabel()->GetText(), "000");
+
+    ClickWidget(Editor()->SaveButton());
+    ASSERT_NE(Editor()->Question(), nullptr);
+    EXPECT_TRUE(run->hb.LogContains("sound play 9"));
+    AnswerQuestion(true);
+    EXPECT_EQ(Editor()->Question(), nullptr);
+    const std::string path = folder.Path("data/custom/0000.mj");
+    ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(Editor()->EditedPath(), path);
+    const SLayout built = Editor()->Field()->Layout();
+
+    ClickWidget(Editor()->NewButton());
+    EXPECT_EQ(Editor()->Field()->CountTiles(), 0);
+    Editor()->LoadLayout(path);
+    EXPECT_EQ(Editor()->Field()->Layout().layers, built.layers);
+
+    ClickWidget(Editor()->BackButton());
+    Frames(2);
+    ASSERT_EQ(Editor(), nullptr);
+    Key(plat::VK_RETURN);  // closes the menu opened on the way back
+
+    // The own layout plays as a classic game.
+    TheGameScreen->LayoutPath = path;
+    TheNewGameNeeded = true;
+    Frames(2);
+    ASSERT_TRUE(DealDone());
+    ASSERT_NE(Board(), nullptr);
+    EXPECT_EQ(Board()->LayoutPath(), path);
+    EXPECT_EQ(Board()->Board().size(), 144u);
+    int removed = 0;
+    for (int pairs = 0; pairs < 72; ++pairs) {
+        NMahJong::CDie *a = nullptr, *b = nullptr;
+        int ax, ay, bx, by;
+        if (!boardpoints::FreePair(Board(), a, b) || !boardpoints::ClickPoint(Board(), a, ax, ay) ||
+            !boardpoints::ClickPoint(Board(), b, bx, by))
+            break;
+        Click(ax, ay);
+        Frames(1);
+        Click(bx, by);
+        for (int i = 0; i < 200 && Board()->IsRemoving(); ++i) Frames(1);
+        removed += 2;
+    }
+    EXPECT_GT(removed, 10);
+    EXPECT_EQ(Board()->Board().size(), 144u - removed);
+    EXPECT_GT(TheGameScreen->Score, 0);
+}
+
+TEST_F(EditorSession, ALayoutThatCannotBeDealtIsRefusedWithTheMessage) {
+    OpenEditor();
+    ASSERT_EQ(PlaceBlock(0, 0, 0, 16, 8), 128);
+    ASSERT_EQ(PlaceBlock(1, 0, 0, 14, 1), 14);
+    ASSERT_EQ(PlaceBlock(2, 0, 0, 1, 1), 1);
+    ASSERT_EQ(PlaceBlock(2, 27, 0, 1, 1), 1);  // rests on one column of cells
+    ClickWidget(Editor()->SaveButton());
+    AnswerQuestion(true);
+    NMahJong::CQuestionWnd* box = Editor()->Question();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->Tag, CConstrGame::QuestionHard);
+    std::string text;
+    for (const CLabel* l : box->TextLines()) text += std::string(l->GetText()) + "\n";
+    EXPECT_EQ(text, "Deine MahJong\n Level\n ist schwer\n zu schaffen.\n");
+    EXPECT_FALSE(box->OkButton()->IsShown());
+    AnswerQuestion(false);
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path("data/custom")));
+    EXPECT_TRUE(Editor()->IsModified());
+}
+
+// Rectangle of a widget, a control or a clip in window pixels.
+struct Box {
+    int x0, y0, x1, y1;
+    bool Inside(int w, int h) const { return x0 >= 0 && y0 >= 0 && x1 <= w && y1 <= h; }
+    bool Overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+Box Of(const CLabel* w) {
+    OPoint3 a = w->GetPos(), b = w->GetEndPos();
+    return {static_cast<int>(a.x), static_cast<int>(a.y), static_cast<int>(b.x), static_cast<int>(b.y)};
+}
+Box Of(const OClip* c) {
+    return {static_cast<int>(c->x), static_cast<int>(c->y), static_cast<int>(c->x) + c->width,
+            static_cast<int>(c->y) + c->height};
+}
+
+TEST_F(EditorSession, ScreenshotOfTheEditorWithAFewTiles) {
+    OpenEditor();
+    ASSERT_EQ(PlaceBlock(0, 10, 4, 3, 2), 6);
+    ASSERT_EQ(PlaceBlock(1, 12, 6, 1, 1), 1);
+    // The pointer over a free place of layer 1 shows the cursor there.
+    int cx, cy;
+    Editor()->Field()->CellPoint(1, 16, 6, cx, cy);
+    Move(cx, cy);
+    Frames(2);
+    const std::string shot = (kShotFolder / "editor_screen.png").string();
+    ASSERT_TRUE(run->hb.SaveFrame(shot));
+
+    CConstrGame* editor = Editor();
+    EXPECT_STREQ(editor->TilesLeftLabel()->GetText(), "137");
+    // Every widget lies on the screen, and no two overlap.
+    std::vector<Box> boxes = {Of(editor->NewButton()), Of(editor->LoadButton()), Of(editor->SaveButton()),
+                              Of(editor->BackButton()), Of(editor->TilesLeftLabel()),
+                              Of(editor->LayersCaption()), Of(editor->ShowUpperBox())};
+    for (int i = 0; i < editor->ChoosableLayers(); ++i) boxes.push_back(Of(editor->LayerButtons()[i]));
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_TRUE(boxes[i].Inside(800, 600)) << i;
+        for (size_t j = i + 1; j < boxes.size(); ++j) EXPECT_FALSE(boxes[i].Overlaps(boxes[j])) << i << " " << j;
+    }
+    // The board's field lies left of the layer buttons and above the buttons.
+    const CConstrField* field = editor->Field();
+    for (const NMahJong::CConstrDie* d : field->Tiles(0)) {
+        Box t = Of(d->GetPicture());
+        EXPECT_LT(t.x1, Of(editor->LayerButtons()[0]).x0);
+        EXPECT_LT(t.y1, Of(editor->NewButton()).y0);
+    }
+    EXPECT_TRUE(field->Cursor()->visible);
+    EXPECT_EQ(field->GetCurrentLayerIndex(), 1);
+    EXPECT_TRUE(editor->LayerButtons()[1]->IsChecked());
+
+    // The pictures show: a placed tile differs from the background around
+    // the field, and the layer buttons are drawn.
+    const uint32_t background = run->hb.PixelAt(40, 300);
+    const OClip* tile = field->Tiles(0).front()->GetPicture();
+    int differs = 0;
+    for (int y = 0; y < tile->height; y += 4)
+        for (int x = 0; x < tile->width; x += 4)
+            differs += run->hb.PixelAt(static_cast<int>(tile->x) + x, static_cast<int>(tile->y) + y) != background;
+    EXPECT_GT(differs, 20);
+    const OClip* button = editor->LayerButtons()[0];
+    EXPECT_NE(run->hb.PixelAt(static_cast<int>(button->x) + button->width / 2,
+                              static_cast<int>(button->y) + button->height / 2),
+              run->hb.PixelAt(static_cast<int>(button->x) - 20, static_cast<int>(button->y) + 10));
+
+    // The save question over the editor: its lines and buttons inside the
+    // box, none over another.
+    ClickWidget(editor->SaveButton());
+    NMahJong::CQuestionWnd* box = editor->Question();
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(TheActiveScreen, box);
+    Frames(1);
+    ASSERT_TRUE(run->hb.SaveFrame((kShotFolder / "editor_question.png").string()));
+    std::vector<Box> parts = {Of(box->OkButton()), Of(box->CancelButton())};
+    for (const CLabel* l : box->TitleLines()) parts.push_back(Of(l));
+    for (const CLabel* l : box->TextLines()) parts.push_back(Of(l));
+    ASSERT_EQ(parts.size(), 5u);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        EXPECT_TRUE(parts[i].Inside(box->Width() - 5, box->Height() - 5)) << i;
+        for (size_t j = i + 1; j < parts.size(); ++j) EXPECT_FALSE(parts[i].Overlaps(parts[j])) << i << " " << j;
+    }
+    AnswerQuestion(false);
+    EXPECT_EQ(editor->Question(), nullptr);
+    EXPECT_EQ(editor->Field()->CountTiles(), 7);
+}
+
+}  // namespace
