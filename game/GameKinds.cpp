@@ -7,6 +7,7 @@
 #include "game/CConstrGame.h"
 #include "game/CDie.h"
 #include "game/CGame.h"
+#include "game/CGameField.h"
 #include "game/CMahJongCfg.h"
 #include "game/SFieldSection.h"
 
@@ -35,20 +36,24 @@ CAGame* MakeEditor(const std::string&, CMahJongCfg* cfg, OEngine* scene, OProper
     return new CConstrGame(cfg, scene, store);
 }
 
+CGameField* MakeClassicBoard(CMahJongCfg* cfg, OEngine* scene, const std::string& layoutPath, int* score) {
+    return new CGameField(cfg, scene, layoutPath, score);
+}
+
 std::vector<SGameKind>& Rows() {
     static std::vector<SGameKind> rows = {
         {PlayingClassic, KindClassic, TileClassic, "Klassisch", &kClassicSets, kGameSectionMarker,
-         &CMahJongCfg::m_game, "Game", kNoMatchFace - 1, 0, false, 36, MakeClassic, nullptr},
+         &CMahJongCfg::m_game, "Game", kNoMatchFace - 1, 0, false, 36, MakeClassic, nullptr, MakeClassicBoard},
         {PlayingShuffle, KindShuffle, TileShuffle, "Shuffle", &kShuffleSets, kShufGameSectionMarker,
-         &CMahJongCfg::m_shufgame, "ShufGame", kNoMatchFace - 1, 1, false, 36, nullptr, nullptr},
+         &CMahJongCfg::m_shufgame, "ShufGame", kNoMatchFace - 1, 1, false, 36, nullptr, nullptr, nullptr},
         {PlayingWord, KindWord, TileWord, "Wort", &kWordSets, kWordGameSectionMarker,
-         &CMahJongCfg::m_wordgame, "WordGameField", 25, 3, false, 3, nullptr, nullptr},
+         &CMahJongCfg::m_wordgame, "WordGameField", 25, 3, false, 3, nullptr, nullptr, nullptr},
         {PlayingMath, KindMath, TileMath, "Rechen", &kMathSets, kMathGameSectionMarker,
-         &CMahJongCfg::m_mathgame, "MathGameField", 14, 2, false, 3, nullptr, nullptr},
+         &CMahJongCfg::m_mathgame, "MathGameField", 14, 2, false, 3, nullptr, nullptr, nullptr},
         // The editor's test deal uses classic tiles; it has no tile sets, sections
         // or store keys of its own and loads its own background.
         {PlayingEditor, KindEditor, TileClassic, "Editor", nullptr, nullptr, nullptr, nullptr,
-         kNoMatchFace - 1, -1, true, 3, MakeEditor, nullptr},
+         kNoMatchFace - 1, -1, true, 3, MakeEditor, nullptr, nullptr},
     };
     return rows;
 }

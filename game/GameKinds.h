@@ -68,6 +68,13 @@ struct STileSetList {
     const char* optionKey;                 // "skin", "mathskin", ...
 };
 
+class CGameField;
+
+// Makes a board of a kind over a layout on a scene, scoring into `score`:
+// the picker's preview deals one. Null where the kind has no board yet.
+using BoardFactory = CGameField* (*)(CMahJongCfg* cfg, OEngine* scene, const std::string& layoutPath,
+                                     int* score);
+
 struct SGameKind {
     int playing;             // EPlayingGame
     int kind;                // EGameKind (options, kind labels, high-score groups)
@@ -86,6 +93,8 @@ struct SGameKind {
     int pickButtonY;         // where the game screen places "Spiel wählen"
     GameFactory makeGame;
     GameFactory makeDemo;
+    // The board the game picker deals for its preview of the kind.
+    BoardFactory makePreview;
 };
 
 // Every row, in EPlayingGame order.
