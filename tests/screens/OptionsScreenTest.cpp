@@ -9,6 +9,7 @@
 #include "engine/OClipControl.h"
 #include "engine/OMusic.h"
 #include "engine/OSound.h"
+#include "game/CAGame.h"
 #include "interface/AScrollBar.h"
 #include "interface/CBubleButton.h"
 #include "interface/SharedResources.h"
@@ -254,6 +255,24 @@ TEST_F(OptionsScreenTest, PlayersWithoutVolumeControlKeepTheStoredVolumes) {
     TheSound.SetMode(nullptr, 1);
     for (const std::string& line : run->hb.Log()) EXPECT_EQ(line.find(" -"), std::string::npos) << line;
     EXPECT_EQ(TheSound.GetVolume(), 13107);
+}
+
+
+TEST_F(OptionsScreenTest, InTheEditorTheSetOfThePreviousGameIsStoredButNoTilesChange) {
+    ClickWidget(static_cast<AMenuWnd*>(TheMenuScreen)->EditorButton());
+    Frames(2);
+    ASSERT_TRUE(TheGameScreen->EditorRunning());
+    ASSERT_EQ(TheGameScreen->m_last_game, NMahJong::PlayingClassic);
+    TheMainWindow.ShowMenu();
+    AOptionsWnd* o = Open();
+    EXPECT_EQ(o->SetCount(), static_cast<int>(TheGameScreen->Cfg.m_game_skins.size()));
+    ASSERT_GE(o->SetCount(), 2);
+    const NMahJong::CAGame* editor = TheGameScreen->Game();
+    ClickClip(o->NextButton());
+    Key(plat::VK_RETURN);
+    EXPECT_EQ(TheGameScreen->Cfg.m_skin, 1) << "the classic index is stored";
+    EXPECT_EQ(TheGameScreen->Game(), editor);
+    EXPECT_TRUE(TheGameScreen->EditorRunning());
 }
 
 }  // namespace
