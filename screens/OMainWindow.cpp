@@ -7,6 +7,7 @@
 #include "engine/OClip.h"
 #include "engine/OMusic.h"
 #include "engine/OSound.h"
+#include "game/CGameField.h"
 #include "interface/SharedResources.h"
 #include "interface/SoundIds.h"
 #include "platform/Platform.h"
@@ -322,6 +323,7 @@ void OMainWindow::Open(EScreen id) {
 // ------------------------------------------------------------- program ----
 
 void ResetProgramState() {
+    NMahJong::CGameField::ResetNoLayoutNotice();
     TheQuitRequested = false;
     TheActiveScreen = TheButtonDownScreen = nullptr;
     TheNewGameNeeded = false;
@@ -338,6 +340,7 @@ void ResetProgramState() {
 }
 
 int RunProgram(int showState) {
+    plat::InstallTerminationSignals();
     ResetProgramState();
     StartSharedServices();
     OMainWindow& w = TheMainWindow;
