@@ -8,6 +8,7 @@
 #include "game/CDie.h"
 #include "game/CDemoGame.h"
 #include "game/CGame.h"
+#include "game/CGameField.h"
 #include "game/CShufGame.h"
 #include "game/CShufGameField.h"
 #include "game/DemoFiles.h"
@@ -40,22 +41,27 @@ CAGame* MakeEditor(const std::string&, CMahJongCfg* cfg, OEngine* scene, OProper
     return new CConstrGame(cfg, scene, store);
 }
 
+template <class Board>
+CGameField* MakeBoard(CMahJongCfg* cfg, OEngine* scene, const std::string& layoutPath, int* score) {
+    return new Board(cfg, scene, layoutPath, score);
+}
+
 std::vector<SGameKind>& Rows() {
     static std::vector<SGameKind> rows = {
         {PlayingClassic, KindClassic, TileClassic, "Klassisch", &kClassicSets, kGameSectionMarker,
          &CMahJongCfg::m_game, "Game", kNoMatchFace - 1, 0, false, 36, Make<CGame>, Make<CDemoGame>,
-         nullptr},
+         nullptr, MakeBoard<CGameField>},
         {PlayingShuffle, KindShuffle, TileShuffle, "Shuffle", &kShuffleSets, kShufGameSectionMarker,
          &CMahJongCfg::m_shufgame, "ShufGame", kNoMatchFace - 1, 1, false, 36, Make<CShufGame>,
-         Make<CDemoShufGame>, nullptr},
+         Make<CDemoShufGame>, nullptr, MakeBoard<CShufGameField>},
         {PlayingWord, KindWord, TileWord, "Wort", &kWordSets, kWordGameSectionMarker,
-         &CMahJongCfg::m_wordgame, "WordGameField", 25, 3, false, 3, nullptr, nullptr, &kWordDemoFolder},
+         &CMahJongCfg::m_wordgame, "WordGameField", 25, 3, false, 3, nullptr, nullptr, &kWordDemoFolder, nullptr},
         {PlayingMath, KindMath, TileMath, "Rechen", &kMathSets, kMathGameSectionMarker,
-         &CMahJongCfg::m_mathgame, "MathGameField", 14, 2, false, 3, nullptr, nullptr, &kMathDemoFolder},
+         &CMahJongCfg::m_mathgame, "MathGameField", 14, 2, false, 3, nullptr, nullptr, &kMathDemoFolder, nullptr},
         // The editor's test deal uses classic tiles; it has no tile sets, sections
         // or store keys of its own and loads its own background.
         {PlayingEditor, KindEditor, TileClassic, "Editor", nullptr, nullptr, nullptr, nullptr,
-         kNoMatchFace - 1, -1, true, 3, MakeEditor, nullptr, nullptr},
+         kNoMatchFace - 1, -1, true, 3, MakeEditor, nullptr, nullptr, nullptr},
     };
     return rows;
 }

@@ -69,6 +69,13 @@ struct STileSetList {
     const char* optionKey;                 // "skin", "mathskin", ...
 };
 
+class CGameField;
+
+// Makes a board of a kind over a layout on a scene, scoring into `score`:
+// the picker's preview deals one. Null where the kind has no board yet.
+using BoardFactory = CGameField* (*)(CMahJongCfg* cfg, OEngine* scene, const std::string& layoutPath,
+                                     int* score);
+
 struct SGameKind {
     int playing;             // EPlayingGame
     int kind;                // EGameKind (options, kind labels, high-score groups)
@@ -90,6 +97,8 @@ struct SGameKind {
     // Where the kind's demonstration reads its recorded games; null: it
     // plays by itself. Without a file there no demonstration is made.
     const SDemoFolder* demoFiles;
+    // The board the game picker deals for its preview of the kind.
+    BoardFactory makePreview;
 };
 
 // Every row, in EPlayingGame order.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/OClip.h"
+#include "engine/OClipControl.h"
 #include "engine/OMusic.h"
 #include "engine/OSound.h"
 #include "engine/OUtil.h"
@@ -19,6 +20,7 @@
 #include "screens/Installation.h"
 #include "screens/AConfirmDialogs.h"
 #include "screens/AIntroWnd.h"
+#include "screens/AOptionsWnd.h"
 #include "screens/ScreenHost.h"
 
 namespace {
@@ -315,6 +317,10 @@ void AGameWnd::OnChildClosed(OEngine* child, int result) {
     }
     if (child && child == TheOptionsScreen) {
         if (result == 0) {
+            if (auto* options = dynamic_cast<AOptionsWnd*>(child)) {
+                Sound = options->SoundBox()->IsChecked();
+                Autosave = options->AutosaveBox()->IsChecked();
+            }
             TheSound.SetEnabled(Sound);
             OnOptionsApplied();
             LayoutTitle();

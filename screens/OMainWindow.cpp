@@ -16,9 +16,12 @@
 #include "screens/AHelpWindow.h"
 #include "screens/AIntroWnd.h"
 #include "screens/AMenuWnd.h"
+#include "screens/AOptionsWnd.h"
 #include "screens/AReklamaWnd.h"
 #include "screens/ATop10Wnd.h"
 #include "screens/BattleField.h"
+#include "screens/CPickGameWnd.h"
+#include "screens/CSmallHelpWnd.h"
 
 OMainWindow TheMainWindow;
 OEngine* TheActiveScreen = nullptr;
@@ -125,7 +128,7 @@ const std::vector<Row> kScreens = {
     {SCREEN(EScreen::GameOver, AGameOverWnd, TheGameOverScreen), Row::Full, kDirty, true, SoundScreen, true,
      false, 2},
     {SCREEN(EScreen::Menu, AMenuWnd, TheMenuScreen), Row::Full, kDirty, true, SoundScreen, false, false, 10},
-    {SCREEN_TO_COME(EScreen::Options, TheOptionsScreen), Row::Full, kDirty, true, SoundScreen, false, false, 8},
+    {SCREEN(EScreen::Options, AOptionsWnd, TheOptionsScreen), Row::Full, kDirty, true, SoundScreen, false, false, 8},
     // The more-games screen centres itself in the window when it is activated.
     {SCREEN(EScreen::MoreGames, AReklamaWnd, TheMoreGamesScreen), Row::Full, kDirty, false, SoundScreen, false,
      false, 9},
@@ -137,9 +140,9 @@ const std::vector<Row> kScreens = {
      SoundQuestion, true, false, 6},
     {SCREEN(EScreen::Exit, AExitWnd, TheExitDialog), Row::Dialog, kWhole, true, SoundQuestion, false, false, 4},
     // The game picker sets its own redraw mode.
-    {SCREEN_TO_COME(EScreen::PickGame, ThePickGameScreen), Row::Full, kOwn, true, SoundScreen, false, true, 11},
+    {SCREEN(EScreen::PickGame, CPickGameWnd, ThePickGameScreen), Row::Full, kOwn, true, SoundScreen, false, true, 11},
     // The kind chooser opens with the rectangle it has.
-    {SCREEN_TO_COME(EScreen::KindChooser, TheKindChooser), Row::Full, kWhole, false, -1, false, false, 12},
+    {SCREEN(EScreen::KindChooser, CSmallHelpWnd, TheKindChooser), Row::Full, kWhole, false, -1, false, false, 12},
 };
 
 #undef SCREEN

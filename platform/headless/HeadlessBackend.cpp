@@ -241,7 +241,7 @@ void HeadlessBackend::SetMusicMode(MusicMode m) {
 
 int HeadlessBackend::LineGetVolume(int line) {
     std::lock_guard<std::mutex> l(logMutex_);
-    return line >= 0 && line < 3 ? lines_[line] : -1;
+    return line >= 0 && line < 3 && !noVolumeControl ? lines_[line] : -1;
 }
 
 void HeadlessBackend::LineSetVolume(int line, int volume) {

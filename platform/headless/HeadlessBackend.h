@@ -111,6 +111,7 @@ public:
     const std::string& Title() const { return title_; }
     std::map<int, int> soundVolume;  // id -> last volume set
     std::map<int, bool> soundBusy;   // id -> "still playing" (tests set it)
+    bool noVolumeControl = false;    // the lines answer -1, as without a mixer
 
 private:
     void Write(const std::string& line);

@@ -48,7 +48,10 @@ protected:
         EXPECT_TRUE(TheNewGameNeeded) << "with Autosave off the options load requests a game";
         EXPECT_FALSE(TheGameScreen->NewGameArmed);
         run->Frames(1);  // the game screen's first tick
-        // A first start opens the menu over the game screen; "Weiter" closes it.
+        // A first start opens the menu and over it the game-kind chooser; Esc
+        // closes the chooser, "Weiter" the menu.
+        ASSERT_EQ(TheActiveScreen, TheKindChooser);
+        TheMainWindow.OnKeyDown(plat::VK_ESCAPE, 0);
         ASSERT_EQ(TheActiveScreen, TheMenuScreen);
         TheMainWindow.OnKeyDown(plat::VK_RETURN, 0);
         ASSERT_EQ(TheActiveScreen, static_cast<OEngine*>(TheGameScreen));

@@ -77,20 +77,32 @@ TEST_F(SessionTest, MenuEnterContinuesEscStays) {
     EXPECT_TRUE(run->hb.LogContains("sound play 9"));
 }
 
-TEST_F(SessionTest, MenuButtonsOfLaterScreensDoNothing) {
+TEST_F(SessionTest, MenuButtonsOpenTheirScreens) {
     ASSERT_EQ(TheActiveScreen, TheMenuScreen);
     AMenuWnd* menu = Menu();
-    const int score = TheGameScreen->Score;
-    for (CBubleButton* b : {menu->OptionsButton(), menu->PickGameButton()}) {
-        SCOPED_TRACE(b->GetText());
-        ClickWidget(b);
-        EXPECT_EQ(TheActiveScreen, TheMenuScreen);
-        EXPECT_FALSE(TheGameScreen->DemoRunning());
-        EXPECT_FALSE(TheGameScreen->EditorRunning());
-        EXPECT_FALSE(TheNewGameNeeded);
-        EXPECT_EQ(TheGameScreen->m_playing_game, NMahJong::PlayingClassic);
-        EXPECT_EQ(TheGameScreen->Score, score);
+    struct Entry {
+        CBubleButton* button;
+        OEngine* screen;
+    } entries[] = {
+        {menu->OptionsButton(), TheOptionsScreen},
+        {menu->PickGameButton(), ThePickGameScreen},
+        {menu->HelpButton(), TheHelpScreen},
+        {menu->Top10Button(), TheTop10Screen},
+        {menu->ExitButton(), TheExitDialog},
+        {menu->NewGameButton(), TheKindChooser},
+    };
+    for (const Entry& e : entries) {
+        SCOPED_TRACE(e.button->GetText());
+        ASSERT_NE(e.screen, nullptr);
+        ClickWidget(e.button);
+        EXPECT_EQ(TheActiveScreen, e.screen);
+        EXPECT_EQ(e.screen->Previous(), TheMenuScreen);
+        Key(plat::VK_ESCAPE);
+        Frames(1);
+        EXPECT_EQ(TheActiveScreen, TheMenuScreen) << "Esc gives the menu back";
     }
+    EXPECT_EQ(TheGameScreen->m_playing_game, NMahJong::PlayingClassic);
+    EXPECT_FALSE(TheNewGameNeeded);
 }
 
 TEST_F(SessionTest, MenuDragsTheWindowByItsTopStrip) {
@@ -111,6 +123,7 @@ TEST_F(SessionTest, MenuDragsTheWindowByItsTopStrip) {
 }
 
 TEST_F(SessionTest, MenuNewGameAfterAPairAsksFirst) {
+    TheGameScreen->MiniHelp = false;  // no game-kind chooser
     Key(plat::VK_RETURN);
     ASSERT_TRUE(DealDone());
     NMahJong::CDie *a = nullptr, *b = nullptr;

@@ -63,9 +63,11 @@ void Middle(const CBubleButton* b, int& x, int& y) {
 
 CGameField* Board() { return TheGameScreen ? BoardOf(TheGameScreen->Game()) : nullptr; }
 
-// Also answers the menu that a first start opens over the game screen with
-// "Weiter", so that the game screen becomes current.
+// Also answers the game-kind chooser and the menu that a first start opens
+// over the game screen with Esc and "Weiter", so that the game screen becomes
+// current.
 bool GameReady() {
+    if (TheKindChooser && TheActiveScreen == TheKindChooser) TheMainWindow.OnKeyDown(plat::VK_ESCAPE, 0);
     if (TheMenuScreen && TheActiveScreen == TheMenuScreen) static_cast<AMenuWnd*>(TheMenuScreen)->OnOk();
     CGameField* b = Board();
     return TheActiveScreen == TheGameScreen && b && !b->IsDealing() && !b->IsRemoving() &&

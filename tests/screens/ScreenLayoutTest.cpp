@@ -183,6 +183,16 @@ protected:
 TEST_F(ScreenLayoutTest, NoWidgetCoversAnotherOrALineOfThePicture) {
     ASSERT_EQ(TheActiveScreen, TheMenuScreen);
     Check("menu");
+    TheMainWindow.ShowOptions();
+    Check("options");
+    Key(plat::VK_ESCAPE);
+    TheMainWindow.ShowPickGame();
+    Check("pickgame");
+    Key(plat::VK_ESCAPE);
+    TheMainWindow.ShowKindChooser();
+    Check("kindchooser");
+    Key(plat::VK_ESCAPE);
+    ASSERT_EQ(TheActiveScreen, TheMenuScreen);
     TheMainWindow.ShowTop10();
     Check("highscore");
     Key(plat::VK_RETURN);

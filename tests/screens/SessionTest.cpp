@@ -26,6 +26,7 @@ using namespace session;
 TEST_F(SessionTest, WholeClassicSession) {
     // First start: the menu opens on the game screen's first tick.
     ASSERT_EQ(TheActiveScreen, TheMenuScreen);
+    TheGameScreen->MiniHelp = false;  // "Neues Spiel" without the game-kind chooser
     auto* menu = static_cast<AMenuWnd*>(TheMenuScreen);
 
     // "Neues Spiel" with no pair removed yet deals at once, without a question.

@@ -16,6 +16,7 @@
 #include "game/SLayout.h"
 #include "platform/Keys.h"
 #include "interface/CLabel.h"
+#include "platform/Keys.h"
 #include "screens/BattleField.h"
 #include "screens/OMainWindow.h"
 #include "support/BoardPoints.h"
@@ -64,6 +65,12 @@ protected:
         // the menu when mini_help is on.
         Click(400, 300);
         Frames(2);
+        // The game-kind chooser of the first start stands over the menu;
+        // Esc leaves the menu open.
+        if (closeChooser && TheKindChooser && TheActiveScreen == TheKindChooser) {
+            Key(plat::VK_ESCAPE);
+            Frames(1);
+        }
     }
     void TearDown() override { run.reset(); }
 
@@ -112,6 +119,8 @@ protected:
         return Board() && Board()->Board().empty();
     }
 
+    // Whether SetUp closes the game-kind chooser of a start with mini_help on.
+    bool closeChooser = true;
     // The options file written before the start ("" for none).
     std::string optionsText;
     program::GameFolder folder;

@@ -102,7 +102,10 @@ Image EditorBackground() {
 }
 
 Image MenuBackground() {
-    Image img = Panel(800, 600, 26, 231, Rgb(0x1B4A3E), true);
+    // A narrow border: the screens on this picture put their titles and
+    // labels at y 15 and x 10, inside the gold hairline.
+    constexpr int kBorder = 8;
+    Image img = Panel(800, 600, kBorder, 231, Rgb(0x1B4A3E), true);
     // A soft glow in the middle, where the buttons stand.
     img.Fill(Blur(Rasterize(Ellipse(400, 300, 240, 200), 800, 600), 60), WithAlpha(Rgb(0x7FC8A0), 0.10f));
     // A faint emblem behind the buttons: a double ring with the game's name.
