@@ -79,6 +79,9 @@ public:
     static constexpr int kMaxSparklePasses = 20;
 
 protected:
+    // Makes the picture (frame `face` of the tile set), the body and the
+    // shadow at the tile's cell: how every face tile is built.
+    void BuildFaceTile(const OClip* tileSet, int face);
     // The settings the tiles read: TheGameCfg, else those of the layer.
     CMahJongCfg* Cfg() const;
     // Removes the sprite from the scene and deletes it; null is ignored.

@@ -9,6 +9,7 @@
 #include "game/CGame.h"
 #include "game/CMahJongCfg.h"
 #include "game/SFieldSection.h"
+#include "game/CWordGame.h"
 
 namespace NMahJong {
 
@@ -31,6 +32,10 @@ CAGame* MakeClassic(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* sc
     return new CGame(layoutPath, cfg, scene, store);
 }
 
+CAGame* MakeWord(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene, OPropertyFile* store) {
+    return new CWordGame(layoutPath, cfg, scene, store);
+}
+
 CAGame* MakeEditor(const std::string&, CMahJongCfg* cfg, OEngine* scene, OPropertyFile* store) {
     return new CConstrGame(cfg, scene, store);
 }
@@ -42,7 +47,7 @@ std::vector<SGameKind>& Rows() {
         {PlayingShuffle, KindShuffle, TileShuffle, "Shuffle", &kShuffleSets, kShufGameSectionMarker,
          &CMahJongCfg::m_shufgame, "ShufGame", kNoMatchFace - 1, 1, false, 36, nullptr, nullptr},
         {PlayingWord, KindWord, TileWord, "Wort", &kWordSets, kWordGameSectionMarker,
-         &CMahJongCfg::m_wordgame, "WordGameField", 25, 3, false, 3, nullptr, nullptr},
+         &CMahJongCfg::m_wordgame, "WordGameField", 25, 3, false, 3, MakeWord, nullptr},
         {PlayingMath, KindMath, TileMath, "Rechen", &kMathSets, kMathGameSectionMarker,
          &CMahJongCfg::m_mathgame, "MathGameField", 14, 2, false, 3, nullptr, nullptr},
         // The editor's test deal uses classic tiles; it has no tile sets, sections
@@ -58,7 +63,10 @@ const std::vector<STileKind> kTileKinds = {
      [](int face, int x, int y, CFieldLayer* layer, OEngine* scene, OClip* marker) -> CDie* {
          return new CGameDie(face, x, y, layer, scene, marker);
      }},
-    {TileWord, [](CDealer& d) { return d.DrawLetter(); }, nullptr},
+    {TileWord, [](CDealer& d) { return d.DrawLetter(); },
+     [](int face, int x, int y, CFieldLayer* layer, OEngine* scene, OClip* marker) -> CDie* {
+         return new CWordDie(face, x, y, layer, scene, marker);
+     }},
     {TileMath, [](CDealer& d) { return d.DrawSymbol(); }, nullptr},
     {TileShuffle, [](CDealer& d) { return d.DrawFromBag(); }, nullptr},
 };
