@@ -399,7 +399,12 @@ void CDie::ReplacePicture(OClip* picture) {
     Add(m_picture);
 }
 
-void CDie::BuildFaceTile(const OClip* tileSet, int face) {
+CGameDie::CGameDie(int face, int x, int y, CFieldLayer* layer, OEngine* scene, OClip* hoverMarker)
+    : CDie(x, y, layer, scene, hoverMarker) {
+    MakeLooks(face, ClassicTileSet(Cfg()));
+}
+
+void CDie::MakeLooks(int face, const OClip* tileSet) {
     m_face = face;
     CMahJongCfg* cfg = Cfg();
     m_picture = NewFramePicture(tileSet, face);
@@ -420,11 +425,6 @@ void CDie::BuildFaceTile(const OClip* tileSet, int face) {
         Add(m_shadow);
         Sort();
     }
-}
-
-CGameDie::CGameDie(int face, int x, int y, CFieldLayer* layer, OEngine* scene, OClip* hoverMarker)
-    : CDie(x, y, layer, scene, hoverMarker) {
-    BuildFaceTile(ClassicTileSet(Cfg()), face);
 }
 
 }  // namespace NMahJong

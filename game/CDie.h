@@ -79,11 +79,11 @@ public:
     static constexpr int kMaxSparklePasses = 20;
 
 protected:
-    // Makes the picture (frame `face` of the tile set), the body and the
-    // shadow at the tile's cell: how every face tile is built.
-    void BuildFaceTile(const OClip* tileSet, int face);
     // The settings the tiles read: TheGameCfg, else those of the layer.
     CMahJongCfg* Cfg() const;
+    // The looks of a tile of `face` drawn from frame `face` of the tile set:
+    // picture, body and shadow at the tile's cell, added to the scene.
+    void MakeLooks(int face, const OClip* tileSet);
     // Removes the sprite from the scene and deletes it; null is ignored.
     void Drop(OClip*& clip);
     void Add(OClip* clip);

@@ -84,8 +84,9 @@ public:
     // section it cannot take leaves the board as it was and answers false.
     void WriteFieldSection(CTokenWriter& writer);
     bool ReadFieldSection(CTokenReader& reader);
-    void WriteState(CTokenWriter& writer);
-    bool ReadState(CTokenReader& reader);
+    // A kind's board may follow the state with fields of its own.
+    virtual void WriteState(CTokenWriter& writer);
+    virtual bool ReadState(CTokenReader& reader);
     // The two halves of ReadState: reading a whole state section without
     // touching the board, and rebuilding the board from one.
     bool ParseState(CTokenReader& reader, SStateSection& s) const;

@@ -39,7 +39,7 @@ const OClip* WordTileSet(const CMahJongCfg* cfg) {
 
 CWordDie::CWordDie(int face, int x, int y, CFieldLayer* layer, OEngine* scene, OClip* hoverMarker)
     : CDie(x, y, layer, scene, hoverMarker) {
-    BuildFaceTile(WordTileSet(Cfg()), face);
+    MakeLooks(face, WordTileSet(Cfg()));
 }
 
 // --- board ---

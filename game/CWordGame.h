@@ -56,9 +56,9 @@ public:
     std::string GetHintText() const { return m_hintText; }
 
     // The board state, the reshuffles and the word (the empty word as "1").
-    void WriteState(CTokenWriter& writer);
+    void WriteState(CTokenWriter& writer) override;
     // Refused whole, leaving the board as it was, when any part is damaged.
-    bool ReadState(CTokenReader& reader);
+    bool ReadState(CTokenReader& reader) override;
     // Its two halves: reading without touching the board, and applying.
     struct SWordState {
         SStateSection board;

@@ -6,7 +6,11 @@
 #include "game/CDealer.h"
 #include "game/CConstrGame.h"
 #include "game/CDie.h"
+#include "game/CDemoGame.h"
 #include "game/CGame.h"
+#include "game/CShufGame.h"
+#include "game/CShufGameField.h"
+#include "game/DemoFiles.h"
 #include "game/CMahJongCfg.h"
 #include "game/SFieldSection.h"
 #include "game/CWordGame.h"
@@ -28,12 +32,9 @@ const STileSetList& kMathSets = kTileSetLists[1];
 const STileSetList& kWordSets = kTileSetLists[2];
 const STileSetList& kShuffleSets = kTileSetLists[3];
 
-CAGame* MakeClassic(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene, OPropertyFile* store) {
-    return new CGame(layoutPath, cfg, scene, store);
-}
-
-CAGame* MakeWord(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene, OPropertyFile* store) {
-    return new CWordGame(layoutPath, cfg, scene, store);
+template <class Game>
+CAGame* Make(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene, OPropertyFile* store) {
+    return new Game(layoutPath, cfg, scene, store);
 }
 
 CAGame* MakeEditor(const std::string&, CMahJongCfg* cfg, OEngine* scene, OPropertyFile* store) {
@@ -43,17 +44,19 @@ CAGame* MakeEditor(const std::string&, CMahJongCfg* cfg, OEngine* scene, OProper
 std::vector<SGameKind>& Rows() {
     static std::vector<SGameKind> rows = {
         {PlayingClassic, KindClassic, TileClassic, "Klassisch", &kClassicSets, kGameSectionMarker,
-         &CMahJongCfg::m_game, "Game", kNoMatchFace - 1, 0, false, 36, MakeClassic, nullptr},
+         &CMahJongCfg::m_game, "Game", kNoMatchFace - 1, 0, false, 36, Make<CGame>, Make<CDemoGame>,
+         nullptr},
         {PlayingShuffle, KindShuffle, TileShuffle, "Shuffle", &kShuffleSets, kShufGameSectionMarker,
-         &CMahJongCfg::m_shufgame, "ShufGame", kNoMatchFace - 1, 1, false, 36, nullptr, nullptr},
+         &CMahJongCfg::m_shufgame, "ShufGame", kNoMatchFace - 1, 1, false, 36, Make<CShufGame>,
+         Make<CDemoShufGame>, nullptr},
         {PlayingWord, KindWord, TileWord, "Wort", &kWordSets, kWordGameSectionMarker,
-         &CMahJongCfg::m_wordgame, "WordGameField", 25, 3, false, 3, MakeWord, nullptr},
+         &CMahJongCfg::m_wordgame, "WordGameField", 25, 3, false, 3, Make<CWordGame>, nullptr, &kWordDemoFolder},
         {PlayingMath, KindMath, TileMath, "Rechen", &kMathSets, kMathGameSectionMarker,
-         &CMahJongCfg::m_mathgame, "MathGameField", 14, 2, false, 3, nullptr, nullptr},
+         &CMahJongCfg::m_mathgame, "MathGameField", 14, 2, false, 3, nullptr, nullptr, &kMathDemoFolder},
         // The editor's test deal uses classic tiles; it has no tile sets, sections
         // or store keys of its own and loads its own background.
         {PlayingEditor, KindEditor, TileClassic, "Editor", nullptr, nullptr, nullptr, nullptr,
-         kNoMatchFace - 1, -1, true, 3, MakeEditor, nullptr},
+         kNoMatchFace - 1, -1, true, 3, MakeEditor, nullptr, nullptr},
     };
     return rows;
 }
@@ -68,7 +71,10 @@ const std::vector<STileKind> kTileKinds = {
          return new CWordDie(face, x, y, layer, scene, marker);
      }},
     {TileMath, [](CDealer& d) { return d.DrawSymbol(); }, nullptr},
-    {TileShuffle, [](CDealer& d) { return d.DrawFromBag(); }, nullptr},
+    {TileShuffle, [](CDealer& d) { return d.DrawFromBag(); },
+     [](int face, int x, int y, CFieldLayer* layer, OEngine* scene, OClip* marker) -> CDie* {
+         return new CShufDie(face, x, y, layer, scene, marker);
+     }},
 };
 
 }  // namespace
@@ -121,14 +127,26 @@ int NextScoredKind(int kind) {
     return first ? first->kind : kind;
 }
 
-GameFactory SetDemoFactory(int playing, GameFactory make) {
+namespace {
+
+GameFactory SetFactory(int playing, GameFactory SGameKind::*slot, GameFactory make) {
     for (SGameKind& k : Rows())
         if (k.playing == playing) {
-            GameFactory old = k.makeDemo;
-            k.makeDemo = make;
+            GameFactory old = k.*slot;
+            k.*slot = make;
             return old;
         }
     return nullptr;
+}
+
+}  // namespace
+
+GameFactory SetDemoFactory(int playing, GameFactory make) {
+    return SetFactory(playing, &SGameKind::makeDemo, make);
+}
+
+GameFactory SetGameFactory(int playing, GameFactory make) {
+    return SetFactory(playing, &SGameKind::makeGame, make);
 }
 
 const std::vector<STileSetList>& TileSetLists() { return kTileSetLists; }
