@@ -324,29 +324,38 @@ void CWordGame::StartLayout(int index) {
     m_bonusBar.Hide();
 }
 
+CWordGame::SWordStep CWordGame::StepWord(const CVocabulary& vocabulary, const std::string& current,
+                                         const std::string& spelled) {
+    SWordStep step;
+    if (!vocabulary.FindPrefix(spelled).empty()) {
+        step.word = spelled;
+        if (vocabulary.Contains(spelled)) step.bonus = Bonus(static_cast<int>(spelled.size()));
+    } else {
+        // An empty word (nothing spelled yet) is no word given up.
+        step.givenUp = current;
+        step.word = spelled.empty() ? std::string() : spelled.substr(spelled.size() - 1);
+    }
+    return step;
+}
+
 void CWordGame::FollowWord(CWordGameField& board) {
     const std::string w = board.GetCompiledWord();
     if (w == m_word) return;
-    if (!m_vocabulary.FindPrefix(w).empty()) {
-        m_word = w;
-        if (m_vocabulary.Contains(m_word)) {
-            const int bonus = Bonus(static_cast<int>(m_word.size()));
-            *m_score += bonus;
-            if (m_cfg) {
-                const OPoint3& s = m_cfg->m_vscore;
-                m_scoreLabel->SetNumber(*m_score, Ix(s.x), Ix(s.y), Ix(s.z), 0);
-            }
-            m_bonusActive = true;
-            m_bonusFalling = true;
-            m_bonusLevel = 255;
-            m_bonusBar.SetValue(bonus);
-            m_bonusBar.Show();
-            TheSound.Play(SoundBonus, false);
+    const SWordStep step = StepWord(m_vocabulary, m_word, w);
+    m_word = step.word;
+    if (!step.givenUp.empty()) m_usedWords.push_back(step.givenUp);
+    if (step.bonus > 0) {
+        *m_score += step.bonus;
+        if (m_cfg) {
+            const OPoint3& s = m_cfg->m_vscore;
+            m_scoreLabel->SetNumber(*m_score, Ix(s.x), Ix(s.y), Ix(s.z), 0);
         }
-    } else {
-        // An empty word (nothing spelled yet) is no word given up.
-        if (!m_word.empty()) m_usedWords.push_back(m_word);
-        m_word = w.empty() ? std::string() : w.substr(w.size() - 1);
+        m_bonusActive = true;
+        m_bonusFalling = true;
+        m_bonusLevel = 255;
+        m_bonusBar.SetValue(step.bonus);
+        m_bonusBar.Show();
+        TheSound.Play(SoundBonus, false);
     }
     board.SetWord(m_word);
     ShowWord();

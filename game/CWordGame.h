@@ -121,6 +121,18 @@ public:
 
     void StartLayout(int index);
 
+    // One step of the word logic: the board spelled `spelled` while the
+    // word was `current`. A prefix of some vocabulary word becomes the word
+    // (with the bonus when it is a word itself); otherwise the current word
+    // is given up and the last letter starts the next.
+    struct SWordStep {
+        std::string word;
+        std::string givenUp;  // empty: none
+        int bonus = 0;
+    };
+    static SWordStep StepWord(const CVocabulary& vocabulary, const std::string& current,
+                              const std::string& spelled);
+
     CWordGameField* Board() const { return m_board; }
     const std::vector<std::string>& Layouts() const { return m_layouts; }
     const std::vector<std::string>& UsedWords() const { return m_usedWords; }

@@ -14,6 +14,7 @@
 #include "game/CMahJongCfg.h"
 #include "game/SFieldSection.h"
 #include "game/CWordGame.h"
+#include "game/CDemoWordGame.h"
 
 namespace NMahJong {
 
@@ -37,6 +38,15 @@ CAGame* Make(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene, OP
     return new Game(layoutPath, cfg, scene, store);
 }
 
+// The word demonstration without its files is one that cannot be made.
+CAGame* MakeWordDemo(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene, OPropertyFile* store) {
+    try {
+        return new CDemoWordGame(layoutPath, cfg, scene, store, false);
+    } catch (const CDemoWordGame::CENoDemos&) {
+        return nullptr;
+    }
+}
+
 CAGame* MakeEditor(const std::string&, CMahJongCfg* cfg, OEngine* scene, OPropertyFile* store) {
     return new CConstrGame(cfg, scene, store);
 }
@@ -50,7 +60,8 @@ std::vector<SGameKind>& Rows() {
          &CMahJongCfg::m_shufgame, "ShufGame", kNoMatchFace - 1, 1, false, 36, Make<CShufGame>,
          Make<CDemoShufGame>, nullptr},
         {PlayingWord, KindWord, TileWord, "Wort", &kWordSets, kWordGameSectionMarker,
-         &CMahJongCfg::m_wordgame, "WordGameField", 25, 3, false, 3, Make<CWordGame>, nullptr, &kWordDemoFolder},
+         &CMahJongCfg::m_wordgame, "WordGameField", 25, 3, false, 3, Make<CWordGame>, MakeWordDemo,
+         &kWordDemoFolder},
         {PlayingMath, KindMath, TileMath, "Rechen", &kMathSets, kMathGameSectionMarker,
          &CMahJongCfg::m_mathgame, "MathGameField", 14, 2, false, 3, nullptr, nullptr, &kMathDemoFolder},
         // The editor's test deal uses classic tiles; it has no tile sets, sections

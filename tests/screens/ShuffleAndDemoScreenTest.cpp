@@ -267,6 +267,8 @@ TEST_F(KindScreenTest, ReplayingDemonstrationsWithoutFilesNeverStartAndEndNoProg
     } kinds[] = {{PlayingWord, "data/WordDemo/wd000.dm"}, {PlayingMath, "data/MDemo/md000.dm"}};
     for (const Kind& k : kinds) {
         SCOPED_TRACE(k.playing);
+        // The folder holds none of the kind's files (the generated ones too).
+        std::filesystem::remove_all(std::filesystem::path(folder.Path(k.file)).parent_path());
         // Stand-ins for the kind's game and for a demonstration that finds no files.
         GameFactory oldGame = SetGameFactory(k.playing, StandInGame);
         GameFactory oldDemo = SetDemoFactory(k.playing, ThrowingDemo);
