@@ -43,6 +43,7 @@ void CDemoWordGameField::RemoveShownPair() {
     }
     m_shownFirst = m_shownSecond = nullptr;
     m_removingFlag = 1;
+    ++m_pairsRemoved;
     TheSound.Play(SoundPairRemoved, false);
 }
 

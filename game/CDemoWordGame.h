@@ -43,6 +43,7 @@ public:
     CDie* ShownFirst() const { return m_shownFirst; }
     CDie* ShownSecond() const { return m_shownSecond; }
     int BlinkCountdown() const { return m_blinkCountdown; }
+    int PairsRemoved() const { return m_pairsRemoved; }
 
 private:
     static int Take(int& v) {
@@ -57,6 +58,7 @@ private:
     CDie* m_shownFirst = nullptr;
     CDie* m_shownSecond = nullptr;
     int m_blinkCountdown = kBlinkUpdates;
+    int m_pairsRemoved = 0;
 };
 
 class CDemoWordGame : public CWordGame {
@@ -87,6 +89,7 @@ public:
     void LoadFromStore(OPropertyFile& store) override {}
     bool IsGameOver() override;
     bool IsDealing() override { return false; }
+    int DemoPairsRemoved() override { return m_demoBoard->PairsRemoved(); }
 
     CDemoWordGameField* DemoBoard() const { return m_demoBoard; }
     const std::vector<std::string>& Files() const { return m_files; }

@@ -30,14 +30,18 @@ using NMahJong::CWordGame;
 constexpr int kLayoutPlaces[] = {0, 3, 6};
 constexpr std::size_t kCandidates = 400;
 
-// The words the demonstrations spell: the most frequent of 3 to 6 letters.
+// The words the demonstrations spell: words of 3 to 6 letters of the most
+// frequent tier, taken at even steps through the alphabet.
 std::vector<std::string> Candidates(const CVocabulary& vocabulary) {
     std::vector<CVocabulary::Entry> words;
     for (const CVocabulary::Entry& e : vocabulary.Entries())
         if (e.word.size() >= 3 && e.word.size() <= 6) words.push_back(e);
     std::stable_sort(words.begin(), words.end(), CVocabulary::CountGreater);
+    std::size_t tier = 0;
+    while (tier < words.size() && words[tier].count == words.front().count) ++tier;
+    const std::size_t step = std::max<std::size_t>(1, tier / kCandidates);
     std::vector<std::string> out;
-    for (std::size_t i = 0; i < words.size() && out.size() < kCandidates; ++i) out.push_back(words[i].word);
+    for (std::size_t i = 0; i < tier && out.size() < kCandidates; i += step) out.push_back(words[i].word);
     return out;
 }
 
