@@ -3,6 +3,7 @@
 // every sound, music command, message box and opened address.
 #pragma once
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <map>
@@ -51,7 +52,8 @@ public:
     int presents = 0;
     int blits = 0;
     // The client rectangles that Present showed (those blitted before it,
-    // clipped to the window), in order; tests clear it before a frame.
+    // clipped to the window), in order; tests clear it before a frame (a long
+    // run keeps the latest 50000 to 100000).
     std::vector<Area> shown;
     uint32_t PixelAt(int x, int y) const;
     bool SaveFrame(const std::string& path) const;
@@ -114,7 +116,7 @@ private:
     void Write(const std::string& line);
     void Resize(int w, int h);
     struct Timed { uint32_t at; uint64_t seq; Event e; };
-    uint32_t now_ = 0;
+    std::atomic<uint32_t> now_{0};  // the music thread reads it too
     uint64_t seq_ = 0;
     std::deque<Timed> queue_;  // kept sorted by (at, seq)
     std::vector<Area> blitted_;  // since the last Present
