@@ -108,6 +108,7 @@ void CWordGameField::Reshuffle() {
     ResetHint();
     if (m_scene) m_scene->SortClips();
     m_gameOver = NoMovesLeft();
+    if (m_scene) m_scene->FullRedraw(0);
 }
 
 void CWordGameField::SaveToStore(OPropertyFile& store) {
