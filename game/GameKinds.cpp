@@ -14,6 +14,8 @@
 #include "game/DemoFiles.h"
 #include "game/CMahJongCfg.h"
 #include "game/SFieldSection.h"
+#include "game/CWordGame.h"
+#include "game/CDemoWordGame.h"
 
 namespace NMahJong {
 
@@ -37,6 +39,15 @@ CAGame* Make(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene, OP
     return new Game(layoutPath, cfg, scene, store);
 }
 
+// The word demonstration without its files is one that cannot be made.
+CAGame* MakeWordDemo(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene, OPropertyFile* store) {
+    try {
+        return new CDemoWordGame(layoutPath, cfg, scene, store, false);
+    } catch (const CDemoWordGame::CENoDemos&) {
+        return nullptr;
+    }
+}
+
 CAGame* MakeEditor(const std::string&, CMahJongCfg* cfg, OEngine* scene, OPropertyFile* store) {
     return new CConstrGame(cfg, scene, store);
 }
@@ -55,7 +66,8 @@ std::vector<SGameKind>& Rows() {
          &CMahJongCfg::m_shufgame, "ShufGame", kNoMatchFace - 1, 1, false, 36, Make<CShufGame>,
          Make<CDemoShufGame>, nullptr, MakeBoard<CShufGameField>},
         {PlayingWord, KindWord, TileWord, "Wort", &kWordSets, kWordGameSectionMarker,
-         &CMahJongCfg::m_wordgame, "WordGameField", 25, 3, false, 3, nullptr, nullptr, &kWordDemoFolder, nullptr},
+         &CMahJongCfg::m_wordgame, "WordGameField", 25, 3, false, 3, Make<CWordGame>, MakeWordDemo,
+         &kWordDemoFolder, MakeBoard<CWordGameField>},
         {PlayingMath, KindMath, TileMath, "Rechen", &kMathSets, kMathGameSectionMarker,
          &CMahJongCfg::m_mathgame, "MathGameField", 14, 2, false, 3, nullptr, nullptr, &kMathDemoFolder, nullptr},
         // The editor's test deal uses classic tiles; it has no tile sets, sections
@@ -71,7 +83,10 @@ const std::vector<STileKind> kTileKinds = {
      [](int face, int x, int y, CFieldLayer* layer, OEngine* scene, OClip* marker) -> CDie* {
          return new CGameDie(face, x, y, layer, scene, marker);
      }},
-    {TileWord, [](CDealer& d) { return d.DrawLetter(); }, nullptr},
+    {TileWord, [](CDealer& d) { return d.DrawLetter(); },
+     [](int face, int x, int y, CFieldLayer* layer, OEngine* scene, OClip* marker) -> CDie* {
+         return new CWordDie(face, x, y, layer, scene, marker);
+     }},
     {TileMath, [](CDealer& d) { return d.DrawSymbol(); }, nullptr},
     {TileShuffle, [](CDealer& d) { return d.DrawFromBag(); },
      [](int face, int x, int y, CFieldLayer* layer, OEngine* scene, OClip* marker) -> CDie* {
