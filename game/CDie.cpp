@@ -400,10 +400,14 @@ void CDie::ReplacePicture(OClip* picture) {
 }
 
 CGameDie::CGameDie(int face, int x, int y, CFieldLayer* layer, OEngine* scene, OClip* hoverMarker)
+    : CGameDie(face, x, y, layer, scene, hoverMarker, ClassicTileSet) {}
+
+CGameDie::CGameDie(int face, int x, int y, CFieldLayer* layer, OEngine* scene, OClip* hoverMarker,
+                   TileSetOf tileSet)
     : CDie(x, y, layer, scene, hoverMarker) {
     m_face = face;
     CMahJongCfg* cfg = Cfg();
-    m_picture = NewFramePicture(ClassicTileSet(cfg), face);
+    m_picture = NewFramePicture(tileSet(cfg), face);
     m_body = new OClip(layer ? layer->Picture() : nullptr);
     m_picture->stopped = true;
     m_picture->moving = false;

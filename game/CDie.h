@@ -123,6 +123,12 @@ OClip* NewFramePicture(const OClip* source, int frame);
 class CGameDie : public CDie {
 public:
     CGameDie(int face, int x, int y, CFieldLayer* layer, OEngine* scene, OClip* hoverMarker);
+
+protected:
+    // A tile drawn from another tile set, built by the same steps.
+    using TileSetOf = const OClip* (*)(const CMahJongCfg* cfg);
+    CGameDie(int face, int x, int y, CFieldLayer* layer, OEngine* scene, OClip* hoverMarker,
+             TileSetOf tileSet);
 };
 
 }  // namespace NMahJong

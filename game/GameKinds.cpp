@@ -7,6 +7,8 @@
 #include "game/CConstrGame.h"
 #include "game/CDie.h"
 #include "game/CGame.h"
+#include "game/CDemoMathGame.h"
+#include "game/CMathGame.h"
 #include "game/CMahJongCfg.h"
 #include "game/SFieldSection.h"
 
@@ -35,6 +37,20 @@ CAGame* MakeEditor(const std::string&, CMahJongCfg* cfg, OEngine* scene, OProper
     return new CConstrGame(cfg, scene, store);
 }
 
+CAGame* MakeMath(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene, OPropertyFile* store) {
+    return new CMathGame(layoutPath, cfg, scene, store);
+}
+
+// Null without demonstration files: the game screen then plays the game.
+CAGame* MakeMathDemo(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene,
+                     OPropertyFile* store) {
+    try {
+        return new CDemoMathGame(layoutPath, cfg, scene, store, false);
+    } catch (const CDemoMathGame::CENoDemos&) {
+        return nullptr;
+    }
+}
+
 std::vector<SGameKind>& Rows() {
     static std::vector<SGameKind> rows = {
         {PlayingClassic, KindClassic, TileClassic, "Klassisch", &kClassicSets, kGameSectionMarker,
@@ -44,7 +60,7 @@ std::vector<SGameKind>& Rows() {
         {PlayingWord, KindWord, TileWord, "Wort", &kWordSets, kWordGameSectionMarker,
          &CMahJongCfg::m_wordgame, "WordGameField", 25, 3, false, 3, nullptr, nullptr},
         {PlayingMath, KindMath, TileMath, "Rechen", &kMathSets, kMathGameSectionMarker,
-         &CMahJongCfg::m_mathgame, "MathGameField", 14, 2, false, 3, nullptr, nullptr},
+         &CMahJongCfg::m_mathgame, "MathGameField", 14, 2, false, 3, MakeMath, MakeMathDemo},
         // The editor's test deal uses classic tiles; it has no tile sets, sections
         // or store keys of its own and loads its own background.
         {PlayingEditor, KindEditor, TileClassic, "Editor", nullptr, nullptr, nullptr, nullptr,
@@ -59,7 +75,10 @@ const std::vector<STileKind> kTileKinds = {
          return new CGameDie(face, x, y, layer, scene, marker);
      }},
     {TileWord, [](CDealer& d) { return d.DrawLetter(); }, nullptr},
-    {TileMath, [](CDealer& d) { return d.DrawSymbol(); }, nullptr},
+    {TileMath, [](CDealer& d) { return d.DrawSymbol(); },
+     [](int face, int x, int y, CFieldLayer* layer, OEngine* scene, OClip* marker) -> CDie* {
+         return new CMathDie(face, x, y, layer, scene, marker);
+     }},
     {TileShuffle, [](CDealer& d) { return d.DrawFromBag(); }, nullptr},
 };
 
