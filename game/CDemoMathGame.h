@@ -31,6 +31,8 @@ public:
     // The move's cells to the pair to remove: only two distinct tiles, each
     // the front-most at its cell; otherwise no pair. The cells are used up.
     void ResolveMove();
+    // Forgets a chosen pair without removing it.
+    void ClearMove() { m_demo_first = m_demo_second = nullptr; }
     bool IsIdle() const { return m_removingFlag == 0 && !m_demo_first; }
     CDie* DemoFirst() const { return m_demo_first; }
     CDie* DemoSecond() const { return m_demo_second; }
