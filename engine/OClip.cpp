@@ -218,6 +218,8 @@ void OClip::CopyFrom(const OClip* source) {
     if (!source || source == this || (source->HasFrames() && source->HasSubClips())) return;
     Clear();
     ResetDefaults();
+    frames_.reserve(source->frames_.size());
+    subClips_.reserve(source->subClips_.size());
     for (const OBitmap* f : source->frames_) {
         OBitmap* b = new OBitmap(f);
         b->frameAction = f->frameAction;

@@ -146,6 +146,8 @@ void HeadlessBackend::Blit(const PixelView& src, int srcX, int srcY, int w, int 
 
 void HeadlessBackend::Present() {
     ++presents;
+    // A long run that nobody clears keeps only its latest rectangles.
+    if (shown.size() > 100000) shown.erase(shown.begin(), shown.begin() + 50000);
     shown.insert(shown.end(), blitted_.begin(), blitted_.end());
     blitted_.clear();
 }

@@ -51,7 +51,8 @@ public:
     int presents = 0;
     int blits = 0;
     // The client rectangles that Present showed (those blitted before it,
-    // clipped to the window), in order; tests clear it before a frame.
+    // clipped to the window), in order; tests clear it before a frame (a long
+    // run keeps the latest 50000 to 100000).
     std::vector<Area> shown;
     uint32_t PixelAt(int x, int y) const;
     bool SaveFrame(const std::string& path) const;

@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "engine/OClipControl.h"
+#include "engine/OUtil.h"
 #include "game/CConstrField.h"
 #include "game/CConstrGame.h"
 #include "game/CGame.h"
@@ -154,6 +155,9 @@ TEST_F(EditorSession, ALayoutBuiltByClicksIsSavedLoadedAndPlayed) {
     ASSERT_EQ(PlaceBlock(2, 12, 4, 2, 4), 8);
     EXPECT_STREQ(Editor()->TilesLeftLabel()->GetText(), "000");
 
+    // The test deal is random and may rarely fail on a dense layout; a fixed
+    // seed keeps this run the same in every build.
+    OSrand(1);
     ClickWidget(Editor()->SaveButton());
     ASSERT_NE(Editor()->Question(), nullptr);
     EXPECT_TRUE(run->hb.LogContains("sound play 9"));

@@ -160,7 +160,9 @@ protected:
         for (OClip* s : hidden) s->visible = true;
         screen->FullRedraw(0);
         const PixelSet lines = Lines(below, w, h);
-        if (lined) ASSERT_FALSE(lines.Empty()) << "the picture has lines";
+        if (lined) {
+            ASSERT_FALSE(lines.Empty()) << "the picture has lines";
+        }
         for (size_t i = 0; i < shown.size(); ++i)
             EXPECT_EQ(Common(lines, covered[i]), 0) << Name(shown[i]) << " lies on a line of the picture";
     }
