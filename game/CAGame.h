@@ -56,6 +56,9 @@ public:
     virtual void LoadFromStore(OPropertyFile& store) {}
     virtual bool IsGameOver() { return false; }
     virtual bool IsDealing() { return false; }
+    // A demonstration: the pairs it has removed by itself so far. The game
+    // screen starts an ended demonstration again only when it removed one.
+    virtual int DemoPairsRemoved() { return 0; }
 
     int* Score() const { return m_score; }
     // Where the pointer is, in window client coordinates; the game screen

@@ -57,7 +57,9 @@ char MathSymbol(int face) {
 }
 
 CMathDie::CMathDie(int face, int x, int y, CFieldLayer* layer, OEngine* scene, OClip* hoverMarker)
-    : CGameDie(face, x, y, layer, scene, hoverMarker, MathTileSet) {}
+    : CDie(x, y, layer, scene, hoverMarker) {
+    MakeLooks(face, MathTileSet(Cfg()));
+}
 
 // --- the board ---
 

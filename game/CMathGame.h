@@ -21,7 +21,7 @@ class OClip;
 namespace NMahJong {
 
 // An arithmetic tile: frame `face` of the current arithmetic tile set.
-class CMathDie : public CGameDie {
+class CMathDie : public CDie {
 public:
     CMathDie(int face, int x, int y, CFieldLayer* layer, OEngine* scene, OClip* hoverMarker);
 };

@@ -6,9 +6,13 @@
 #include "game/CDealer.h"
 #include "game/CConstrGame.h"
 #include "game/CDie.h"
+#include "game/CDemoGame.h"
 #include "game/CGame.h"
 #include "game/CDemoMathGame.h"
 #include "game/CMathGame.h"
+#include "game/CShufGame.h"
+#include "game/CShufGameField.h"
+#include "game/DemoFiles.h"
 #include "game/CMahJongCfg.h"
 #include "game/SFieldSection.h"
 
@@ -29,16 +33,13 @@ const STileSetList& kMathSets = kTileSetLists[1];
 const STileSetList& kWordSets = kTileSetLists[2];
 const STileSetList& kShuffleSets = kTileSetLists[3];
 
-CAGame* MakeClassic(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene, OPropertyFile* store) {
-    return new CGame(layoutPath, cfg, scene, store);
+template <class Game>
+CAGame* Make(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene, OPropertyFile* store) {
+    return new Game(layoutPath, cfg, scene, store);
 }
 
 CAGame* MakeEditor(const std::string&, CMahJongCfg* cfg, OEngine* scene, OPropertyFile* store) {
     return new CConstrGame(cfg, scene, store);
-}
-
-CAGame* MakeMath(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene, OPropertyFile* store) {
-    return new CMathGame(layoutPath, cfg, scene, store);
 }
 
 // Null without demonstration files: the game screen then plays the game.
@@ -54,17 +55,20 @@ CAGame* MakeMathDemo(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* s
 std::vector<SGameKind>& Rows() {
     static std::vector<SGameKind> rows = {
         {PlayingClassic, KindClassic, TileClassic, "Klassisch", &kClassicSets, kGameSectionMarker,
-         &CMahJongCfg::m_game, "Game", kNoMatchFace - 1, 0, false, 36, MakeClassic, nullptr},
+         &CMahJongCfg::m_game, "Game", kNoMatchFace - 1, 0, false, 36, Make<CGame>, Make<CDemoGame>,
+         nullptr},
         {PlayingShuffle, KindShuffle, TileShuffle, "Shuffle", &kShuffleSets, kShufGameSectionMarker,
-         &CMahJongCfg::m_shufgame, "ShufGame", kNoMatchFace - 1, 1, false, 36, nullptr, nullptr},
+         &CMahJongCfg::m_shufgame, "ShufGame", kNoMatchFace - 1, 1, false, 36, Make<CShufGame>,
+         Make<CDemoShufGame>, nullptr},
         {PlayingWord, KindWord, TileWord, "Wort", &kWordSets, kWordGameSectionMarker,
-         &CMahJongCfg::m_wordgame, "WordGameField", 25, 3, false, 3, nullptr, nullptr},
+         &CMahJongCfg::m_wordgame, "WordGameField", 25, 3, false, 3, nullptr, nullptr, &kWordDemoFolder},
         {PlayingMath, KindMath, TileMath, "Rechen", &kMathSets, kMathGameSectionMarker,
-         &CMahJongCfg::m_mathgame, "MathGameField", 14, 2, false, 3, MakeMath, MakeMathDemo},
+         &CMahJongCfg::m_mathgame, "MathGameField", 14, 2, false, 3, Make<CMathGame>, MakeMathDemo,
+         &kMathDemoFolder},
         // The editor's test deal uses classic tiles; it has no tile sets, sections
         // or store keys of its own and loads its own background.
         {PlayingEditor, KindEditor, TileClassic, "Editor", nullptr, nullptr, nullptr, nullptr,
-         kNoMatchFace - 1, -1, true, 3, MakeEditor, nullptr},
+         kNoMatchFace - 1, -1, true, 3, MakeEditor, nullptr, nullptr},
     };
     return rows;
 }
@@ -79,7 +83,10 @@ const std::vector<STileKind> kTileKinds = {
      [](int face, int x, int y, CFieldLayer* layer, OEngine* scene, OClip* marker) -> CDie* {
          return new CMathDie(face, x, y, layer, scene, marker);
      }},
-    {TileShuffle, [](CDealer& d) { return d.DrawFromBag(); }, nullptr},
+    {TileShuffle, [](CDealer& d) { return d.DrawFromBag(); },
+     [](int face, int x, int y, CFieldLayer* layer, OEngine* scene, OClip* marker) -> CDie* {
+         return new CShufDie(face, x, y, layer, scene, marker);
+     }},
 };
 
 }  // namespace
@@ -132,14 +139,26 @@ int NextScoredKind(int kind) {
     return first ? first->kind : kind;
 }
 
-GameFactory SetDemoFactory(int playing, GameFactory make) {
+namespace {
+
+GameFactory SetFactory(int playing, GameFactory SGameKind::*slot, GameFactory make) {
     for (SGameKind& k : Rows())
         if (k.playing == playing) {
-            GameFactory old = k.makeDemo;
-            k.makeDemo = make;
+            GameFactory old = k.*slot;
+            k.*slot = make;
             return old;
         }
     return nullptr;
+}
+
+}  // namespace
+
+GameFactory SetDemoFactory(int playing, GameFactory make) {
+    return SetFactory(playing, &SGameKind::makeDemo, make);
+}
+
+GameFactory SetGameFactory(int playing, GameFactory make) {
+    return SetFactory(playing, &SGameKind::makeGame, make);
 }
 
 const std::vector<STileSetList>& TileSetLists() { return kTileSetLists; }

@@ -81,8 +81,7 @@ TEST_F(SessionTest, MenuButtonsOfLaterScreensDoNothing) {
     ASSERT_EQ(TheActiveScreen, TheMenuScreen);
     AMenuWnd* menu = Menu();
     const int score = TheGameScreen->Score;
-    for (CBubleButton* b : {menu->OptionsButton(), menu->PickGameButton(),
-                            menu->DemoButton()}) {
+    for (CBubleButton* b : {menu->OptionsButton(), menu->PickGameButton()}) {
         SCOPED_TRACE(b->GetText());
         ClickWidget(b);
         EXPECT_EQ(TheActiveScreen, TheMenuScreen);

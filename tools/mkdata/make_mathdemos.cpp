@@ -1,9 +1,9 @@
 // The arithmetic demonstrations: data/MDemo/md000.dm and the next numbers,
 // one per chosen shipped layout, written by the game's own writers (the
 // arithmetic board's field state, the calculator's section, the moves).
-// Each file empties its board: a removal order of free pairs, each tile the
-// front-most at its cell, is planned on the game's own board and tiles; the
-// pairs then get the symbols of true equations, checked with the game's
+// Each file empties its board: the removal planner finds an order of free
+// pairs on the game's own board and tiles (each tile the front-most at its
+// cell when it goes); the pairs then get the symbols of true equations, checked with the game's
 // calculator, so that the replay earns bonuses. Seeded: the same every run.
 #include <algorithm>
 #include <cstdio>
@@ -24,6 +24,7 @@
 #include "game/SLayout.h"
 #include "platform/Platform.h"
 #include "tools/lib/LayoutSource.h"
+#include "tools/lib/RemovalPlanner.h"
 #include "tools/mkdata/Maker.h"
 
 namespace {
@@ -34,7 +35,7 @@ using NMahJong::SDemoMove;
 
 // The shipped layouts that get a demonstration, in file-number order.
 constexpr const char* kLayouts[] = {"001-", "002-", "003-"};
-constexpr int kMaxPlans = 500;
+constexpr int kMaxPlans = 20;
 
 using Rng = std::mt19937;
 int Draw(Rng& rng, int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); }
@@ -77,31 +78,6 @@ bool Load(CMathGameField& board, const SFieldSection& f) {
     if (!board.ReadFieldSection(r)) return false;
     board.SortByDepth();
     return true;
-}
-
-// A removal order that empties the board: pairs of two distinct free tiles,
-// each the front-most at its cell when it is taken. Empty when this attempt
-// ran into a board with fewer than two such tiles.
-std::vector<std::pair<const CDie*, const CDie*>> PlanRemoval(CMathGameField& board, Rng& rng) {
-    std::vector<CDie*> alive = board.Board();
-    std::vector<std::pair<const CDie*, const CDie*>> order;
-    while (!alive.empty()) {
-        std::vector<CDie*> free;
-        for (CDie* d : alive)
-            if (d->IsFree() && NMahJong::TileAtCell(alive, d->GetX(), d->GetY()) == d) free.push_back(d);
-        if (free.size() < 2) return {};
-        const int i = Draw(rng, static_cast<int>(free.size()));
-        int j = Draw(rng, static_cast<int>(free.size()) - 1);
-        if (j >= i) ++j;
-        CDie* a = free[static_cast<std::size_t>(i)];
-        CDie* b = free[static_cast<std::size_t>(j)];
-        order.emplace_back(a, b);
-        for (CDie* d : {a, b}) {
-            d->RemoveFromGrid();
-            alive.erase(std::find(alive.begin(), alive.end(), d));
-        }
-    }
-    return order;
 }
 
 // Symbols for `pairs` removed pairs: true equations as long as they fit, then
@@ -153,25 +129,27 @@ bool MakeDemo(const mkdata::Context& ctx, const SLayout& layout, int number, uns
     const SFieldSection full = FullBoard(layout);
     int score = 0;
     Rng rng(seed);
+    CMathGameField board(&plan.cfg, nullptr, std::string(), &score);
+    if (!Load(board, full)) return false;
     for (int attempt = 0; attempt < kMaxPlans; ++attempt) {
-        CMathGameField board(&plan.cfg, nullptr, std::string(), &score);
-        if (!Load(board, full)) return false;
-        auto order = PlanRemoval(board, rng);
-        if (order.empty()) continue;
+        // One face everywhere: the order needs free pairs only; the faces
+        // then follow the order.
+        planner::Order order;
+        std::vector<SDemoMove> moves;
+        if (!planner::PlanRemovals(board.Board(), seed + static_cast<unsigned>(attempt), order) ||
+            !planner::ToMoves(board.Board(), order, moves))
+            continue;
         int bonuses = 0;
         const std::string symbols = Equations(static_cast<int>(order.size()), rng, bonuses);
         if (bonuses == 0) return false;
 
         SFieldSection dealt = full;
-        std::vector<SDemoMove> moves;
         for (std::size_t k = 0; k < order.size(); ++k) {
             const int face = NMahJong::CDealer::SymbolFace(symbols[k]);
             for (const CDie* d : {order[k].first, order[k].second})
                 for (STileRecord& t : dealt.tiles)
                     if (t.layer == board.LayerIndex(d->GetLayer()) && t.x == d->GetX() && t.y == d->GetY())
                         t.face = face;
-            moves.push_back({order[k].first->GetX(), order[k].first->GetY(), order[k].second->GetX(),
-                             order[k].second->GetY()});
         }
         CMathGameField shown(&plan.cfg, nullptr, std::string(), &score);
         if (!Load(shown, dealt)) return false;
