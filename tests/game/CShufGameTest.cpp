@@ -168,7 +168,7 @@ TEST_F(ShufGameTest, TheLastPairEndsTheGameWhateverReshufflesAreLeft) {
 TEST_F(ShufGameTest, AReshuffleDeselectsAndClearsTheUndoButKeepsTheScore) {
     auto g = Game();
     CShufGameField* b = g->ShufBoard();
-    ASSERT_TRUE(gamefix::Load(*b, Section(32, 16, 1, {{0, 0, 0, 5}, {0, 4, 0, 5}, {0, 8, 0, 6}, {0, 12, 0, 7}})));
+    ASSERT_TRUE(gamefix::Load(*b, Section(32, 16, 1, {{0, 0, 0, 5}, {0, 4, 0, 5}, {0, 8, 0, 6}, {0, 12, 0, 6}})));
     RemovePair(*g, gamefix::TileAt(*b, 0, 0, 0), gamefix::TileAt(*b, 0, 4, 0));
     ASSERT_EQ(b->Removed().size(), 2u);
     ASSERT_EQ(b->ScoreHistory().size(), 1u);
@@ -185,6 +185,12 @@ TEST_F(ShufGameTest, AReshuffleDeselectsAndClearsTheUndoButKeepsTheScore) {
     EXPECT_EQ(score, points);
     EXPECT_EQ(b->GetDieCount(), 2);
     EXPECT_EQ(b->GetReshuffles(), 2);
+
+    // Only places change: an emptied board gets no fresh tiles.
+    RemovePair(*g, b->Board()[0], b->Board()[1]);
+    ASSERT_EQ(b->GetDieCount(), 0);
+    b->Reshuffle(true);
+    EXPECT_EQ(b->GetDieCount(), 0);
 }
 
 TEST_F(ShufGameTest, TheCountComesBackFromTheStoreWithinItsRange) {
