@@ -48,7 +48,7 @@ private:
 
 class CDemoMathGame : public CMathGame {
 public:
-    struct CENoDemos {};
+    struct CENoDemos : CNoDemoFiles {};
 
     // Throws CENoDemos when not recording and no demonstration file is found;
     // no board is made then.
