@@ -60,6 +60,7 @@ void CDemoMathGameField::Update(int elapsedMs) {
         }
         m_demo_first = m_demo_second = nullptr;
         m_removingFlag = 1;
+        ++m_pairs_removed;
         TheSound.Play(SoundPairRemoved, true);
     }
     if (m_removingFlag == 1) RemovalStep();

@@ -37,6 +37,7 @@ public:
     CDie* DemoFirst() const { return m_demo_first; }
     CDie* DemoSecond() const { return m_demo_second; }
     int BlinkCountdown() const { return m_blink_countdown; }
+    int PairsRemoved() const { return m_pairs_removed; }
 
 private:
     SDemoMove m_move;
@@ -44,6 +45,7 @@ private:
     CDie* m_demo_first = nullptr;
     CDie* m_demo_second = nullptr;
     int m_blink_countdown = kBlinkUpdates;
+    int m_pairs_removed = 0;
 };
 
 class CDemoMathGame : public CMathGame {
@@ -72,6 +74,7 @@ public:
     void LoadFromStore(OPropertyFile&) override {}
     bool IsGameOver() override;
     bool IsDealing() override { return false; }
+    int DemoPairsRemoved() override { return m_demo_board->PairsRemoved(); }
 
     static bool IsDemoName(const std::string& name) { return IsDemoFileName(name, kMathDemoFolder); }
     CDemoMathGameField* DemoBoard() const { return m_demo_board; }
