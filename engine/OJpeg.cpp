@@ -18,6 +18,8 @@
 namespace {
 
 constexpr size_t kSourceBufferSize = 4096;
+// A JPEG file larger than this is not read.
+constexpr size_t kMaxJpegFile = 64u << 20;
 
 // The data source: libjpeg's public source manager, then a file (file mode)
 // or a memory block (memory mode, when memLength is not 0), read through one
@@ -202,11 +204,9 @@ bool DecodeJpegMemory(OBitmap* bitmap, const uint8_t* data, uint32_t size) {
 
 bool LoadJpegFile(OBitmap* bitmap, const char* path) {
     if (!bitmap || !path) return false;
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f) return false;
-    bool ok = Decode(bitmap, f, nullptr, 0);
-    std::fclose(f);
-    return ok;
+    std::vector<unsigned char> data;
+    if (!ReadWholeFile(path, data, kMaxJpegFile)) return false;
+    return Decode(bitmap, nullptr, data.data(), static_cast<uint32_t>(data.size()));
 }
 
 bool EncodeJpegMemory(const OBitmap* bitmap, int quality, std::vector<uint8_t>& out, bool optimizeCoding) {

@@ -5,7 +5,6 @@
 #include <condition_variable>
 #include <ctime>
 #include <deque>
-#include <fstream>
 #include <functional>
 #include <mutex>
 #include <set>
@@ -43,8 +42,11 @@ struct OMusic::State {
     std::atomic<bool> left{false};  // given up by Shutdown: no more backend calls
 
     std::map<int, std::string> tracks;  // the playlist; the thread's alone
-    std::set<int> unplayable;           // tracks the backend could not open
+    std::set<int> unplayable;           // tracks the backend could not open or play
     bool openFailed = false;            // the last track asked for could not be opened
+    int current = RandomTrack;          // the track last started, RandomTrack for none
+    uint32_t startedAt = 0;             // the backend clock when it started
+    std::atomic<int> shortTrackMs{kShortTrackMs};
 
     // The backend, or null once the thread has been left to itself.
     plat::Backend* Backend() { return left ? nullptr : &plat::Get(); }
@@ -74,13 +76,16 @@ struct OMusic::State {
         if (it == tracks.end()) return;
         auto* b = Backend();
         if (!b) return;
-        if (!b->MusicOpen(it->second)) {
+        // The file may have been swapped for a pipe since it was added.
+        if (!plat::CanReadFile(it->second) || !b->MusicOpen(it->second)) {
             unplayable.insert(id);
             openFailed = true;
             return;
         }
-        unplayable.erase(id);
-        if ((b = Backend())) b->MusicPlay();
+        if (!(b = Backend())) return;
+        b->MusicPlay();
+        current = id;
+        startedAt = b->Ticks();
     }
 
     void Handle(const Command& c) {
@@ -88,6 +93,7 @@ struct OMusic::State {
             case CmdPlay: HandlePlay(c.arg); break;
             case CmdStop:
                 openFailed = false;
+                current = RandomTrack;
                 Close();
                 break;
             case CmdResume:
@@ -113,13 +119,20 @@ struct OMusic::State {
     }
 
     // A track that has ended, or one that could not be opened, is followed
-    // by a random one.
+    // by a random one. A track that ended within a moment of its start was
+    // not music the sequencer could play (it takes any bytes on open and
+    // fails only on play): it is not picked again, so a bad file cannot keep
+    // the thread reloading the synthesizer every second.
     void CheckStatus() {
         auto* b = Backend();
         if (!b) return;
         plat::MusicMode m = b->MusicStatus();
         if (m == plat::MusicMode::Playing || m == plat::MusicMode::Paused) return;
         if (m == plat::MusicMode::NotOpen && !openFailed) return;
+        if (current != RandomTrack && m != plat::MusicMode::NotOpen &&
+            static_cast<int>(b->Ticks() - startedAt) < shortTrackMs)
+            unplayable.insert(current);
+        current = RandomTrack;
         bool next;
         {
             std::lock_guard<std::mutex> l(mutex);
@@ -217,6 +230,7 @@ bool OMusic::Shutdown() {
             leftState_ = s;
             state_ = std::make_shared<State>();
             state_->pollMs = pollMs;
+            state_->shortTrackMs = s->shortTrackMs.load();
         }
     }
     playing_ = false;
@@ -241,11 +255,9 @@ void OMusic::Send(int kind, int arg, std::string path) {
 }
 
 bool OMusic::AddTrack(int id, const char* path) {
-    if (!path) return false;
-    {
-        std::ifstream f(path, std::ios::binary);
-        if (!f) return false;
-    }
+    // Only a regular file: opening a named pipe under a track's name would
+    // wait for a writer for ever.
+    if (!path || !plat::CanReadFile(path)) return false;
     Send(CmdAdd, id, path);
     return true;
 }
@@ -308,6 +320,8 @@ void OMusic::SetPollInterval(int ms) {
 }
 
 void OMusic::SetQuitTimeout(int ms) { quitTimeoutMs_ = ms; }
+
+void OMusic::SetShortTrackTime(int ms) { state_->shortTrackMs = ms; }
 
 void OMusic::Poll() {
     std::lock_guard<std::mutex> l(state_->mutex);

@@ -7,7 +7,8 @@
 // When no command arrives for a poll interval (1 s), the thread asks the
 // backend for the playback mode and starts a random track when the last one
 // has ended or could not be opened. Random picks skip tracks that could not
-// be opened (until they are added again).
+// be opened or that ended within kShortTrackMs of their start by the
+// backend's clock (until they are added again); with none left, nothing plays.
 #pragma once
 
 #include <map>
@@ -21,6 +22,8 @@
 class OMusic {
 public:
     static constexpr int RandomTrack = -999999;
+    // A track that ends sooner than this after it started was not playable.
+    static constexpr int kShortTrackMs = 3000;
 
     OMusic();
     // Shuts the thread down when the program has not done so.
@@ -61,6 +64,8 @@ public:
     // only when Poll asks. Takes effect at the thread's next wait.
     void SetPollInterval(int ms);
     void SetQuitTimeout(int ms);
+    // The time below which an ended track counts as unplayable (kShortTrackMs).
+    void SetShortTrackTime(int ms);
     // Makes the thread check the playback mode now, as if a poll interval passed.
     void Poll();
     // Waits until the thread has handled every command and poll sent so far.

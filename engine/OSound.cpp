@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 
+#include "engine/OFile.h"
 #include "platform/Platform.h"
 
 OSound TheSound;
@@ -14,7 +14,7 @@ namespace {
 constexpr int kFullVolume = 65535;
 constexpr int kMinAttenuation = -10000;  // -100 dB, silence
 // Sound effects are small; anything larger is not one.
-constexpr std::streamoff kMaxSoundFile = 64 << 20;
+constexpr size_t kMaxSoundFile = 64 << 20;
 
 uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 uint32_t Le32(const uint8_t* p) {
@@ -169,14 +169,8 @@ void OSound::ReleaseDirectSound() {
 bool OSound::Load(int id, const char* path) {
     Unload(id);
     if (!path) return false;
-    std::ifstream f(path, std::ios::binary);
-    if (!f) return false;
-    f.seekg(0, std::ios::end);
-    std::streamoff size = f.tellg();
-    if (size < 0 || size > kMaxSoundFile) return false;
-    f.seekg(0, std::ios::beg);
-    std::vector<uint8_t> image(static_cast<size_t>(size));
-    if (size > 0 && !f.read(reinterpret_cast<char*>(image.data()), size)) return false;
+    std::vector<uint8_t> image;
+    if (!ReadWholeFile(path, image, kMaxSoundFile)) return false;
     WaveData check;
     if (!ReadCanonicalWave(image.data(), image.size(), check)) return false;
 

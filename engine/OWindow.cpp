@@ -57,6 +57,14 @@ int OWindow::Run() {
     int exitValue = 0;
     for (;;) {
         plat::Event e;
+        // A hang-up or terminate signal closes the window like the desktop's
+        // close: the options are saved on the way out.
+        if (plat::TakeTerminationRequest()) {
+            e.type = plat::EvType::CloseRequest;
+            Dispatch(e);
+            b.Present();
+            continue;
+        }
         if (b.PollEvent(e)) {
             if (e.type == plat::EvType::Quit) {
                 exitValue = e.key;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/FuzzCheck.h"
 #include "engine/OKeyedFile.h"
 #include "engine/OKeys.h"
 
@@ -23,12 +24,6 @@ const std::string& TempPath() {
     return path;
 }
 
-void Check(bool ok, const char* what) {
-    if (!ok) {
-        std::fprintf(stderr, "invariant broken: %s\n", what);
-        std::abort();
-    }
-}
 
 }  // namespace
 

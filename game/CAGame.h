@@ -56,6 +56,11 @@ public:
     virtual void LoadFromStore(OPropertyFile& store) {}
     virtual bool IsGameOver() { return false; }
     virtual bool IsDealing() { return false; }
+    // Whether the game holds a board that was dealt or restored: tiles on it
+    // or removed from it. A layout that could not be dealt, or a stored game
+    // that was refused, leaves none; such a game is never saved over the
+    // stored one. Kinds without a board answer true.
+    virtual bool HoldsBoard() { return true; }
     // A demonstration: the pairs it has removed by itself so far. The game
     // screen starts an ended demonstration again only when it removed one.
     virtual int DemoPairsRemoved() { return 0; }

@@ -164,4 +164,6 @@ bool CGame::IsGameOver() { return m_board && m_board->IsGameOver(); }
 
 bool CGame::IsDealing() { return m_board && m_board->IsDealing(); }
 
+bool CGame::HoldsBoard() { return m_board && (m_board->GetDieCount() > 0 || !m_board->Removed().empty()); }
+
 }  // namespace NMahJong

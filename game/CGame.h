@@ -38,6 +38,7 @@ public:
     void LoadFromStore(OPropertyFile& store) override;
     bool IsGameOver() override;
     bool IsDealing() override;
+    bool HoldsBoard() override;
 
     void ListLayouts();
     static bool IsLayoutName(const std::string& name);

@@ -97,7 +97,7 @@ CGameField::EDealResult CGameField::ReadLayout(const std::string& path, const OC
     if (!m_cfg) return BadFile;
     SLayout layout;
     ELayoutRead read = layout.Read(path, SLayoutLimits::FromCfg(*m_cfg, pictures->GetFrameCount()));
-    if (read == ELayoutRead::CannotOpen) return NoFile;
+    if (read == ELayoutRead::CannotOpen) return NoFile;  // a pipe or device counts as damaged
     if (read != ELayoutRead::Ok) return BadFile;
     m_name = layout.name;
     m_author = layout.author;
@@ -137,16 +137,32 @@ void CGameField::NewGame() {
     const OClip* pictures = LayerPictures(local);
     EDealResult r = ReadAndDealBounded(m_layoutPath, pictures);
     if (r == BadFile || r == NotFilled) {
-        // A layout that cannot be read or filled: say so and play the first
-        // shipped layout instead.
-        ErrorBox("Fehler: Das Spielfeld %s kann nicht gelegt werden.\nEs wird das erste "
-                 "Spielfeld geladen.",
-                 m_layoutPath.c_str());
+        // A layout that cannot be read or filled: the first listed layout
+        // that can be read and dealt is played instead (also when the broken
+        // one is the first). With none the board stays empty, and the player
+        // is told that once in the program's run, not at every new game.
         std::vector<std::string> layouts =
             ListLayoutFiles(m_cfg ? m_cfg->m_work_dir : std::string());
-        if (!layouts.empty() && layouts.front() != m_layoutPath) {
-            m_layoutPath = layouts.front();
-            ReadAndDealBounded(m_layoutPath, pictures);
+        std::string broken = m_layoutPath;
+        bool dealt = false;
+        for (const std::string& other : layouts) {
+            if (other == broken) continue;
+            if (ReadAndDealBounded(other, pictures) == Dealt) {
+                m_layoutPath = other;
+                dealt = true;
+                break;
+            }
+        }
+        if (dealt) {
+            ErrorBox("Fehler: Das Spielfeld %s kann nicht gelegt werden.\nEs wird das erste "
+                     "Spielfeld geladen.",
+                     broken.c_str());
+        } else {
+            Clear();
+            if (!noLayoutTold_) {
+                noLayoutTold_ = true;
+                ErrorBox("%s", kNoLayoutText);
+            }
         }
     }
     SortByDepth();
@@ -296,9 +312,9 @@ void CGameField::RemoveSelectedPair() {
     m_first = m_second = nullptr;
     m_scoreHistory.insert(m_scoreHistory.begin(), *m_score);
     if (m_factor < 1) {
-        *m_score += 2 * (m_cfg ? m_cfg->m_score_per_jong : 0);
+        *m_score = ClampScore(*m_score + 2LL * (m_cfg ? m_cfg->m_score_per_jong : 0));
     } else {
-        *m_score += PairPoints();
+        *m_score = ClampScore(static_cast<long long>(*m_score) + PairPoints());
         m_countdown = m_countdownReset;
     }
     TheSound.Play(SoundPairRemoved, false);
@@ -478,7 +494,7 @@ void CGameField::Restore(const SFieldSection& field, const OClip* pictures) {
     Clear();
     m_name = field.name;
     m_author = field.author;
-    *m_score = field.score;
+    *m_score = ClampScore(field.score);
     BuildLayers(field.layers, pictures);
     for (const STileRecord& t : field.tiles) {
         CDie* d = CreateDie(t.face, t.x, t.y, m_layers[t.layer], m_scene, m_hoverMarker);
@@ -522,7 +538,7 @@ void CGameField::LoadFromStore(OPropertyFile& store) {
     SFieldSection f;
     f.name = store.GetString(MemberKey("name"), "");
     f.author = store.GetString(MemberKey("name_author"), "");
-    f.score = store.GetInt(MemberKey("score"), 0);
+    f.score = ClampScore(store.GetInt(MemberKey("score"), 0));
     *m_score = f.score;
     f.width2 = store.GetInt(MemberKey("field_width2"), 0);
     f.height2 = store.GetInt(MemberKey("field_height2"), 0);
@@ -603,6 +619,7 @@ bool CGameField::ReadState(CTokenReader& reader) {
         m_removed.push_back(d);
     }
     m_scoreHistory = s.history;
+    for (int& h : m_scoreHistory) h = ClampScore(h);
     if (m_scene) m_scene->SortClips();
     return true;
 }

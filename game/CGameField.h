@@ -31,6 +31,18 @@ class CGameField {
 public:
     // Reads of a layout and its deal before the board gives up on it.
     static constexpr int kMaxDealReads = 3;
+    // Said once per run when no listed layout can be read and dealt.
+    static constexpr const char* kNoLayoutText =
+        "Fehler: Kein Spielfeld kann gelegt werden.\n Bitte neu installieren.";
+    // Forgets that kNoLayoutText was said (the program's start-up state).
+    static void ResetNoLayoutNotice() { noLayoutTold_ = false; }
+    // The running score stays within what its labels show (eight digits):
+    // a score restored from a file, and the points added to it, are kept in
+    // 0 .. kMaxScore, so no sum can overflow.
+    static constexpr int kMaxScore = 99999999;
+    static int ClampScore(long long score) {
+        return static_cast<int>(score < 0 ? 0 : score > kMaxScore ? kMaxScore : score);
+    }
 
     // A classic board.
     CGameField(CMahJongCfg* cfg, OEngine* scene, const std::string& layoutPath, int* score);
@@ -189,6 +201,9 @@ protected:
     int m_threshold = 20000;
     int m_ownScore = 0;  // the score when none is given
     int m_pointerX = -1, m_pointerY = -1;
+
+private:
+    static inline bool noLayoutTold_ = false;
 };
 
 }  // namespace NMahJong

@@ -48,22 +48,27 @@ Key MakeKey(const char* name, T Cfg::*field, int def = 0, const char* text = nul
 
 Key IntKey(const char* name, int Cfg::*field, int def) { return MakeKey(name, field, def); }
 Key DoubleKey(const char* name, double Cfg::*field) { return MakeKey(name, field); }
+// The board's geometry: without it no tile can be placed.
+Key Required(Key k) {
+    k.required = true;
+    return k;
+}
 Key StringKey(const char* name, std::string Cfg::*field, const char* def) { return MakeKey(name, field, 0, def); }
 Key PointKey(const char* name, OPoint3 Cfg::*field) { return MakeKey(name, field); }
 Key FlagKey(const char* name, bool Cfg::*field, int def) { return MakeKey(name, field, def); }
 
 std::vector<Key> MakeKeys() {
     std::vector<Key> k = {
-        DoubleKey("layer_pos_x", &Cfg::layer_pos_x),
-        DoubleKey("layer_pos_y", &Cfg::layer_pos_y),
-        DoubleKey("layer_pos_z", &Cfg::layer_pos_z),
-        DoubleKey("layer_dpos_x", &Cfg::layer_dpos_x),
-        DoubleKey("layer_dpos_y", &Cfg::layer_dpos_y),
-        DoubleKey("layer_dpos_z", &Cfg::layer_dpos_z),
-        IntKey("m_field_width", &Cfg::m_field_width, 0),
-        IntKey("m_field_height", &Cfg::m_field_height, 0),
-        DoubleKey("m_delta_x", &Cfg::m_delta_x),
-        DoubleKey("m_delta_y", &Cfg::m_delta_y),
+        Required(DoubleKey("layer_pos_x", &Cfg::layer_pos_x)),
+        Required(DoubleKey("layer_pos_y", &Cfg::layer_pos_y)),
+        Required(DoubleKey("layer_pos_z", &Cfg::layer_pos_z)),
+        Required(DoubleKey("layer_dpos_x", &Cfg::layer_dpos_x)),
+        Required(DoubleKey("layer_dpos_y", &Cfg::layer_dpos_y)),
+        Required(DoubleKey("layer_dpos_z", &Cfg::layer_dpos_z)),
+        Required(IntKey("m_field_width", &Cfg::m_field_width, 0)),
+        Required(IntKey("m_field_height", &Cfg::m_field_height, 0)),
+        Required(DoubleKey("m_delta_x", &Cfg::m_delta_x)),
+        Required(DoubleKey("m_delta_y", &Cfg::m_delta_y)),
         IntKey("m_layers_count", &Cfg::m_layers_count, 0),
         IntKey("m_hint", &Cfg::m_hint, 0),
         IntKey("m_score_per_jong", &Cfg::m_score_per_jong, 0),
@@ -211,6 +216,12 @@ void CMahJongCfg::Load() {
     }
     OPropertyFile props;
     props.Parse(text);  // keys after a syntax error read as missing
+    if (!HasRequiredKeys(props)) {
+        // Deciphered, but not the game's settings (garbage under a valid check).
+        ErrorBox("%s", kLoadFailedText);
+        FatalExit(kLoadFailedExit);
+        return;
+    }
     ReadKeys(props);
     LoadBackgrounds();
 }
@@ -228,9 +239,12 @@ void CMahJongCfg::ReadKeys(OPropertyFile& text) {
             this->*k.doubleField = std::isfinite(v) && std::fabs(v) <= kMaxCoordinate ? v : k.doubleDefault;
             break;
         }
-        case EKeyType::String:
-            this->*k.stringField = text.GetString(k.name, k.stringDefault);
+        case EKeyType::String: {
+            // The strings are picture paths: nothing outside the game folder.
+            std::string v = text.GetString(k.name, k.stringDefault);
+            this->*k.stringField = IsGameFolderPath(v) ? v : k.stringDefault;
             break;
+        }
         case EKeyType::Flag:
             this->*k.flagField = text.GetInt(k.name, k.intDefault) > 0;
             break;
@@ -246,6 +260,29 @@ void CMahJongCfg::ReadKeys(OPropertyFile& text) {
         }
     }
     ClampSizes();
+}
+
+bool CMahJongCfg::HasRequiredKeys(OPropertyFile& text) {
+    for (const SKey& k : Keys()) {
+        if (!k.required) continue;
+        text.GetString(k.name, "");
+        if (text.Status() != 0) return false;
+    }
+    return true;
+}
+
+bool CMahJongCfg::IsGameFolderPath(const std::string& path) {
+    if (path.empty() || path[0] == '/' || path[0] == '\\' || path.find('\0') != std::string::npos) return false;
+    // Each step between separators ('/' or the Windows '\\' that the file
+    // names of the data may carry) must not climb out.
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find_first_of("/\\", start);
+        if (end == std::string::npos) end = path.size();
+        if (path.compare(start, end - start, "..") == 0) return false;
+        start = end + 1;
+    }
+    return true;
 }
 
 void CMahJongCfg::ClampSizes() {

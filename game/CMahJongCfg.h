@@ -28,10 +28,16 @@ public:
 
     // Loads the shared clips, then reads "mahjong.cfg" (enciphered with the
     // settings key) and every key of Keys(), then the four backgrounds. A file
-    // that cannot be read or fails its check shows kLoadFailedText and ends
-    // the program with kLoadFailedExit through FatalExit; when a test hook
-    // lets FatalExit return, Load returns at once and nothing else is read.
+    // that cannot be read, fails its check or deciphers into a text without
+    // the required keys shows kLoadFailedText and ends the program with
+    // kLoadFailedExit through FatalExit; when a test hook lets FatalExit
+    // return, Load returns at once and nothing else is read.
     void Load();
+    // Whether parsed settings text holds every required key.
+    static bool HasRequiredKeys(OPropertyFile& text);
+    // Whether a picture path from the settings names a file inside the game
+    // folder: relative, not empty, no ".." step. Others read as missing.
+    static bool IsGameFolderPath(const std::string& path);
 
     // Reads every key of Keys() from parsed settings text: a missing key gives
     // the key's default, a missing or empty position keeps the position as it
@@ -73,6 +79,9 @@ public:
         int intDefault = 0;                          // Int and Flag
         double doubleDefault = 0;
         const char* stringDefault = nullptr;
+        // A file without this key is no settings file of the game: the
+        // board's geometry has no sensible default.
+        bool required = false;
     };
     static const std::vector<SKey>& Keys();
     // The key called `name`, or nullptr.

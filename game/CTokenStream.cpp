@@ -3,19 +3,16 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
-#include <fstream>
+
+#include "engine/OFile.h"
 
 namespace {
 
 bool ReadWhole(const std::string& name, std::vector<char>& out, std::size_t limit) {
-    std::ifstream f(name, std::ios::binary);
-    if (!f) return false;
-    char buf[65536];
-    while (f.read(buf, sizeof buf) || f.gcount() > 0) {
-        out.insert(out.end(), buf, buf + f.gcount());
-        if (out.size() > limit) return false;
-    }
-    return !f.bad();
+    std::string text;
+    if (!ReadWholeFile(name, text, limit)) return false;
+    out.insert(out.end(), text.begin(), text.end());
+    return true;
 }
 
 int HexValue(char c) {
@@ -51,22 +48,7 @@ bool CTokenWriter::SaveFile(const std::string& name, bool append) const {
     std::vector<char> text;
     if (append) ReadWhole(name, text, CTokenReader::kMaxFile);
     text.insert(text.end(), m_text.begin(), m_text.end());
-    std::string tmp = name + ".tmp";
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        if (!f) return false;
-        f.write(text.data(), static_cast<std::streamsize>(text.size()));
-        f.close();
-        if (!f) {
-            std::remove(tmp.c_str());
-            return false;
-        }
-    }
-    if (std::rename(tmp.c_str(), name.c_str()) != 0) {
-        std::remove(tmp.c_str());
-        return false;
-    }
-    return true;
+    return WriteFileReplacing(name, text.data(), text.size());
 }
 
 bool CTokenReader::LoadFile(const std::string& name) {

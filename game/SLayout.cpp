@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
+#include <filesystem>
 #include <iterator>
 
 #include "engine/OFile.h"
@@ -85,14 +85,12 @@ int SLayout::TileCount() const {
 }
 
 ELayoutRead SLayout::Read(const std::string& path, const SLayoutLimits& limits) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) return ELayoutRead::CannotOpen;
-    std::string text;
-    char buf[65536];
-    while (f.read(buf, sizeof buf) || f.gcount() > 0) {
-        text.append(buf, static_cast<std::size_t>(f.gcount()));
-        if (text.size() > kMaxFileSize) return ELayoutRead::TooLarge;
+    if (!plat::CanReadFile(path)) {
+        std::error_code ec;
+        return std::filesystem::exists(path, ec) ? ELayoutRead::Unreadable : ELayoutRead::CannotOpen;
     }
+    std::string text;
+    if (!ReadWholeFile(path, text, kMaxFileSize)) return ELayoutRead::TooLarge;
     return Parse(text, limits);
 }
 

@@ -25,7 +25,8 @@ struct SLayoutLimits {
 
 enum class ELayoutRead {
     Ok,
-    CannotOpen,
+    CannotOpen,  // no such file
+    Unreadable,  // there, but no regular file that can be read (a pipe, a device)
     TooLarge,    // the file is far larger than any layout
     BadText,     // name or author too long, or a line cut short
     BadNumber,   // one of the four numbers is not a decimal int

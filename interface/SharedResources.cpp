@@ -7,6 +7,7 @@
 
 #include "engine/OClip.h"
 #include "engine/OClipControl.h"
+#include "engine/OFile.h"
 #include "engine/OMusic.h"
 #include "engine/OSound.h"
 #include "engine/OUtil.h"
@@ -159,7 +160,14 @@ void FreeGlyphFonts() {
     }
 }
 
-void StartSharedServices() { TheMusic.Start(); }
+void StartSharedServices() {
+    // Temporary files of replacing writes that were interrupted (killed, the
+    // machine off) would otherwise stay for ever: the options file's folder
+    // and that of the player's own layouts.
+    RemoveStaleReplacements(".");
+    RemoveStaleReplacements("data/custom");
+    TheMusic.Start();
+}
 
 void StopSharedServices() {
     TheMusic.Shutdown();

@@ -102,5 +102,7 @@ void FreeFrameClips();
 void FreeGlyphFonts();
 
 // Steps 2 and 3 of the static objects' start-up above, and their reverse.
+// The start also removes the temporary files that interrupted saves left in
+// the current folder and in "data/custom".
 void StartSharedServices();
 void StopSharedServices();

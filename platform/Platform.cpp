@@ -18,6 +18,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <thread>
 #include <tuple>
 
 extern char** environ;
@@ -219,6 +220,10 @@ std::string Utf8To1252(const std::string& utf8) {
 
 // --------------------------------------------------------------- files ----
 
+bool MatchesPattern(const std::string& pattern, const std::string& name) {
+    return fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD) == 0;
+}
+
 std::vector<std::string> ListDir(const std::string& dir, const std::string& pattern, bool wantDirs) {
     std::vector<std::string> names;
     DIR* d = opendir(dir.empty() ? "." : dir.c_str());
@@ -226,7 +231,7 @@ std::vector<std::string> ListDir(const std::string& dir, const std::string& patt
     while (dirent* e = readdir(d)) {
         std::string name = e->d_name;
         if (name == "." || name == "..") continue;
-        if (fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD) != 0) continue;
+        if (!MatchesPattern(pattern, name)) continue;
         struct stat st {};
         std::string full = (dir.empty() ? std::string(".") : dir) + "/" + name;
         if (stat(full.c_str(), &st) != 0) continue;
@@ -294,11 +299,23 @@ bool SpawnOpener(const std::string& address) {
     if (address.empty()) return false;
     std::string prog = "xdg-open";
     std::vector<char*> argv = {prog.data(), const_cast<char*>(address.c_str()), nullptr};
+    // The opener gets no descriptor of ours (the window's connection, open
+    // files) and reads nothing from our input.
+    posix_spawn_file_actions_t actions;
+    if (posix_spawn_file_actions_init(&actions) != 0) return false;
+    bool ready = posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0) == 0 &&
+                 posix_spawn_file_actions_addclosefrom_np(&actions, 3) == 0;
     pid_t pid = 0;
-    if (posix_spawnp(&pid, prog.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
-    // The opener forks its handler and returns quickly; reap it so no zombie stays.
-    int status = 0;
-    waitpid(pid, &status, WNOHANG);
+    bool started = ready && posix_spawnp(&pid, prog.c_str(), &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    if (!started) return false;
+    // The opener may take its time (it can wait for the browser); a thread of
+    // its own reaps it, so that no dead child stays behind.
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
     return true;
 }
 

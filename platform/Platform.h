@@ -164,6 +164,9 @@ std::string W1252ToUtf8(const std::string& text);
 // by name. Folders are listed only when wantDirs is set.
 std::vector<std::string> ListDir(const std::string& dir, const std::string& pattern,
                                  bool wantDirs = false);
+// Whether a name matches a shell pattern ("*.mj"), without regard to case.
+bool MatchesPattern(const std::string& pattern, const std::string& name);
+// True for a regular file (never a folder, pipe or device).
 bool FileExists(const std::string& path);
 std::string CurrentDirectory();
 // Moves a file to a new name in one step, never over an existing entry: false
@@ -177,6 +180,43 @@ bool ChangeDirectory(const std::string& dir);
 // The folder that holds the running program's executable (symbolic links
 // resolved); empty when the system does not tell.
 std::string ExecutableDirectory();
+
+// Whether a regular file can be opened for reading (checked without waiting).
+bool CanReadFile(const std::string& path);
+// Appends the bytes of a regular file to data. False, without waiting, for
+// anything else (a named pipe or device under a data file's name, a folder),
+// for a file that cannot be read, and for one of more than limit bytes.
+bool ReadRegularFile(const std::string& path, std::vector<unsigned char>& data, size_t limit);
+bool ReadRegularFile(const std::string& path, std::string& data, size_t limit);
+// Writes the bytes to a new temporary file beside path (path + ".xxxxxxxx.tmp",
+// eight hex digits), checks every write, flushes it to the disk, renames it
+// over path and flushes the folder. On failure (a full disk, a read-only
+// folder, a file-size limit) the old file is left as it was, the temporary
+// file is removed and the result is false.
+bool ReplaceFile(const std::string& path, const void* data, size_t size);
+// The same for a file that must not exist yet: the finished temporary file
+// takes the name only when nothing holds it (RenameNoReplace), so no other
+// file is ever overwritten. False, and nothing left behind, when path exists.
+bool WriteNewFile(const std::string& path, const void* data, size_t size);
+// Makes `to` a copy of the regular file `from` (replacing an older `to`):
+// a second name of the same file when the file system allows, else a copy
+// through ReplaceFile. False when no copy could be made.
+bool KeepCopy(const std::string& from, const std::string& to);
+// Whether a file name has the pattern of ReplaceFile's temporary files.
+bool IsReplacementTempName(const std::string& name);
+// Removes the regular files of dir that an interrupted ReplaceFile left
+// behind; returns how many.
+int RemoveStaleTempFiles(const std::string& dir);
+// A write beyond the file-size limit then fails with an error instead of
+// ending the process with SIGXFSZ.
+void IgnoreFileSizeSignal();
+
+// Signals. After InstallTerminationSignals, a hang-up, terminate or interrupt
+// signal no longer ends the process: TakeTerminationRequest answers true
+// (once per signal) and the program closes its window in order. A file-size
+// signal is ignored (the write fails instead).
+void InstallTerminationSignals();
+bool TakeTerminationRequest();
 
 // Starts the desktop's opener with the address as its one argument (no shell).
 bool SpawnOpener(const std::string& address);

@@ -125,6 +125,9 @@ void AGameOverWnd::OnOk() {
         game->PlayerName = name;
         game->Scores.AddRecord(
             NScores::RecordLineToday(name, NScores::GroupKey(game->GameKind, game->Level), game->Score));
+        // On the disk at once: a kill, a hang-up or a lost machine must not
+        // take the new high score with it.
+        game->SaveOptions();
         Deactivate(0);
         ScreenHost().Open(EScreen::Top10);
     } else {

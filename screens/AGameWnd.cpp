@@ -121,8 +121,12 @@ void AGameWnd::SaveOptions() {
     if (musicVolume >= 0) MusicVolume = o.musicVolume = musicVolume;
     if (NMahJong::IsEditorKind(GameKind)) o.gameKind = OldKind;
     NOptionsFile::WriteKeys(o, Options);
-    // A failed write leaves the old file as it was; nothing is reported.
-    OptionsFile.Write(Options);
+    // A failed write leaves the old file as it was.
+    lastSaveOk_ = OptionsFile.Write(Options);
+    if (!lastSaveOk_ && !saveFailureTold_) {
+        saveFailureTold_ = true;
+        ErrorBox("%s", kSaveFailedText);
+    }
 }
 
 // ------------------------------------------------------------ creation ----

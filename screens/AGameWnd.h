@@ -39,8 +39,16 @@ public:
     virtual void CreateControls();
     virtual void NewGame();
     // The option keys and the score table into the options store, the store
-    // into the options file.
+    // into the options file. A write that fails (a read-only folder, a full
+    // disk, a file-size limit) keeps the old file; the player is told once
+    // per run (kSaveFailedText), the values stay in memory and every later
+    // save tries again.
     virtual void SaveOptions();
+    // Whether the last save reached the disk.
+    bool LastSaveOk() const { return lastSaveOk_; }
+    static constexpr const char* kSaveFailedText =
+        "Die Punkte und Optionen konnten nicht gespeichert werden (mahjong.dat).\n"
+        "Sie bleiben erhalten, solange das Spiel l\xe4uft; beim n\xe4" "chsten Speichern wird es erneut versucht.";
     // Reads the options file into the store and the option keys into the
     // fields; a missing or damaged file gives the bad-file values.
     virtual void LoadOptions(bool atStartup);
@@ -104,6 +112,10 @@ public:
 
     // The band of the title strip that drags the window.
     static constexpr int DragTop = 30, DragLeft = 280, DragRight = 660;
+
+private:
+    bool lastSaveOk_ = true;
+    bool saveFailureTold_ = false;
 
 protected:
     // Whether the kind title is laid out (the settings' kind flag).

@@ -146,7 +146,13 @@ void BattleField::SaveGameSettings() {
 void BattleField::InitGame() {
     OSrand(static_cast<unsigned>(std::time(nullptr)));
     Cfg.m_layer_pictures = new OClip();
-    Cfg.m_layer_pictures->Load("clp/ld.clp");
+    // Required like the other pictures: without it no layer can be laid out.
+    if (!Cfg.m_layer_pictures->Load("clp/ld.clp")) {
+        ErrorBox("Fehler: Datei %s nicht gefunden!", "clp/ld.clp");
+        startupOk_ = false;
+        FatalExit(255);
+        return;
+    }
     Cfg.m_glyph_font = new OClip();
     Cfg.m_glyph_font->Load("clp/a2.clp");
     // The whole directory: paths are built on it, so it is never cut short.
@@ -218,6 +224,7 @@ void BattleField::MakeGame(int playingGame) {
     }
     if (pickGame_) pickGame_->SetPos(0, k.pickButtonY, -10);
     Session.MakeGame(k, LayoutPath);
+    endSaved_ = false;
 }
 
 bool BattleField::Busy() { return !Game() || Game()->IsDealing() || IsGameOver(); }
@@ -290,8 +297,13 @@ void BattleField::Tick(int elapsedMs) {
             // and one that cannot start again gives the player's game back.
             if (Game()->DemoPairsRemoved() == 0) StopDemo(true);
             else if (!Session.StartDemo(Playable(m_playing_game), LayoutPath)) AGameWnd::StopDemo(true);
-        } else if (gameOverLabel_) {
-            gameOverLabel_->Show();
+        } else {
+            if (gameOverLabel_) gameOverLabel_->Show();
+            // The end of a game reaches the disk at once, with its score.
+            if (!endSaved_) {
+                endSaved_ = true;
+                SaveOptions();
+            }
         }
     }
     if (OpenMenuRequest) {
@@ -382,11 +394,16 @@ void BattleField::PopSettings() {
 // ------------------------------------------------------------- options ----
 
 void BattleField::SaveOptions() {
-    Options.Clear();
-    SaveGameSettings();
+    // A game without a board (its layout could not be dealt) never takes the
+    // place of the game stored before: the store keeps that game and the
+    // game-screen keys that go with it, as the last load or save left them.
+    if (!Game() || EditorRunning() || Game()->HoldsBoard()) {
+        Options.Clear();
+        SaveGameSettings();
+        Session.SaveGame(Options);
+    }
     Options.SetInt("stars", TheStarsEffect ? 1 : 0);
     Options.SetInt("oldgame", OldKind);
-    Session.SaveGame(Options);
     AGameWnd::SaveOptions();
 }
 
@@ -405,6 +422,9 @@ void BattleField::LoadOptions(bool atStartup) {
     }
     if (SavedGamePresent && Game()) {
         Session.RestoreSaved(Options);
+        // A stored game that was refused (a bad tile, a board cut short)
+        // would leave an empty board saying "Game over": deal a new game.
+        if (!EditorRunning() && !Game()->HoldsBoard()) MakeGame(m_playing_game);
         ShowGame(false);
         ShowGame(true);
     }

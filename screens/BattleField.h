@@ -96,6 +96,7 @@ private:
 
     CBubleButton* hint_ = nullptr;
     CBubleButton* pickGame_ = nullptr;
+    bool endSaved_ = false;  // the end of the running game was saved
     CLabel* gameOverLabel_ = nullptr;
 };
 

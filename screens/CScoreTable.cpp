@@ -42,6 +42,21 @@ void CScoreTable::Insert(int score, CScoreRecord record) {
     records_.emplace(score, std::move(record));
 }
 
+void CScoreTable::Prune(size_t keep) {
+    // The keys view the first kept record of each pair, which stays.
+    std::map<std::pair<std::string_view, std::string_view>, int> seen;
+    size_t kept = 0;
+    for (auto it = records_.end(); it != records_.begin();) {
+        --it;
+        const CScoreRecord& r = it->second;
+        if (kept < keep && ++seen[{r.name, r.group}] <= MaxPerName) {
+            ++kept;
+            continue;
+        }
+        it = records_.erase(it);  // the walk goes on before it
+    }
+}
+
 void CScoreTable::Parse(std::string_view text) {
     int tabs = 0;
     std::string field;
@@ -51,7 +66,10 @@ void CScoreTable::Parse(std::string_view text) {
         bool last = i + 1 == text.size();
         if (c == '\n' || last) {
             if (c != '\n') field += c;
-            if (tabs == 3) Insert(ScoreValue(field), std::move(rec));
+            if (tabs == 3) {
+                Insert(ScoreValue(field), std::move(rec));
+                if (records_.size() >= 2 * MaxRecords) Prune(MaxRecords);
+            }
             rec = CScoreRecord();
             field.clear();
             tabs = 0;
@@ -65,6 +83,7 @@ void CScoreTable::Parse(std::string_view text) {
             field += c;
         }
     }
+    Prune(MaxRecords);
 }
 
 void CScoreTable::AddRecord(std::string_view line) {
@@ -94,10 +113,12 @@ void CScoreTable::EraseGroup(std::string_view group) {
 }
 
 void CScoreTable::Write(std::string& out) const {
-    std::map<std::string, int> seen;
+    // Keyed on the pair itself: joined texts would let "Max" in "100" and
+    // "Max10" in "0" share one count.
+    std::map<std::pair<std::string_view, std::string_view>, int> seen;
     for (auto it = records_.rbegin(); it != records_.rend(); ++it) {
         const CScoreRecord& r = it->second;
-        if (++seen[r.name + r.group] > MaxPerName) continue;
+        if (++seen[{r.name, r.group}] > MaxPerName) continue;
         char score[16];
         std::snprintf(score, sizeof score, "%d", it->first);
         out += r.date;

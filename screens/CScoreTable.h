@@ -28,10 +28,16 @@ public:
     static constexpr size_t MaxGroup = 8;
     // Records written per pair of name and group.
     static constexpr int MaxPerName = 10;
+    // Records a parsed table keeps at most, the best ones: a stored table
+    // holds far fewer, and a hostile one of millions of tiny records must not
+    // take seconds and hundreds of megabytes to load.
+    static constexpr size_t MaxRecords = 5000;
 
     void Clear() { records_.clear(); }
     // Adds every record of a table text that has exactly three TABs; lines of
     // another shape are dropped. A last line without newline counts too.
+    // Keeps only what a save would write (MaxPerName best of each pair of
+    // name and group) and at most MaxRecords records in all.
     void Parse(std::string_view text);
     // Adds one record from one line, whatever its number of TABs: the fields
     // missing are empty, the text after the third TAB is the score.
@@ -51,5 +57,9 @@ public:
     static int ScoreValue(std::string_view text);
 
 private:
+    // Drops, best first, every record beyond MaxPerName of its pair and
+    // beyond `keep` in all.
+    void Prune(size_t keep);
+
     Records records_;
 };

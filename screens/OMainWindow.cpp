@@ -7,6 +7,7 @@
 #include "engine/OClip.h"
 #include "engine/OMusic.h"
 #include "engine/OSound.h"
+#include "game/CGameField.h"
 #include "interface/SharedResources.h"
 #include "interface/SoundIds.h"
 #include "platform/Platform.h"
@@ -319,6 +320,7 @@ void OMainWindow::Open(EScreen id) {
 // ------------------------------------------------------------- program ----
 
 void ResetProgramState() {
+    NMahJong::CGameField::ResetNoLayoutNotice();
     TheQuitRequested = false;
     TheActiveScreen = TheButtonDownScreen = nullptr;
     TheNewGameNeeded = false;
@@ -335,6 +337,7 @@ void ResetProgramState() {
 }
 
 int RunProgram(int showState) {
+    plat::InstallTerminationSignals();
     ResetProgramState();
     StartSharedServices();
     OMainWindow& w = TheMainWindow;

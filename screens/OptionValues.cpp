@@ -1,5 +1,6 @@
 #include "screens/OptionValues.h"
 
+#include "game/CGameField.h"
 #include "game/GameKinds.h"
 
 namespace NOptions {
@@ -13,6 +14,8 @@ bool IsPlayingGame(int game) { return NMahJong::IsStoredPlaying(game); }
 bool IsLastGame(int game) { return game == -1 || NMahJong::FindPlaying(game) != nullptr; }
 
 bool IsVolume(int v) { return v >= 0 && v <= 65535; }
+
+bool IsScore(int v) { return v >= 0 && v <= NMahJong::CGameField::kMaxScore; }
 
 int Volume(int v, int def) { return IsVolume(v) ? v : def; }
 

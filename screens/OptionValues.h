@@ -29,6 +29,8 @@ bool IsPlayingGame(int game);
 // The game that ran before: an EPlayingGame value, or -1 for none.
 bool IsLastGame(int game);
 bool IsVolume(int v);
+// A running score that the labels can show (0 .. CGameField::kMaxScore).
+bool IsScore(int v);
 // v when it lies within 0..65535, else def.
 int Volume(int v, int def);
 // index when it selects one of count entries, else 0.

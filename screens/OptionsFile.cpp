@@ -3,6 +3,7 @@
 #include "engine/OKeyedFile.h"
 #include "engine/OKeys.h"
 #include "engine/OPropertyFile.h"
+#include "platform/Platform.h"
 
 namespace NOptionsFile {
 
@@ -27,7 +28,7 @@ const std::vector<SKey> kKeys = {
     {.key = "Game.Options.Level", .type = EType::Int, .number = &P::level, .check = NOptions::IsLevel},
     {.key = "Game.Options.GameSpeed", .type = EType::Int, .number = &P::gameSpeed,
      .readDefault = DefaultGameSpeed, .badValue = DefaultGameSpeed},
-    {.key = "Game.Options.Score", .type = EType::Int, .number = &P::score},
+    {.key = "Game.Options.Score", .type = EType::Int, .number = &P::score, .check = NOptions::IsScore},
     {.key = "Game.Options.GameKind", .type = EType::Int, .number = &P::gameKind, .check = NOptions::IsGameKind},
     {.key = "Game.Options.PlayerName", .type = EType::Text, .text = &P::playerName,
      .maxLength = NOptions::MaxPlayerName},
@@ -122,6 +123,8 @@ bool COptionsFile::Read() {
     std::string text;
     readOk_ = ReadKeyedFile(fileName_, text, OKeys::Options);
     text_ = readOk_ ? std::move(text) : std::string();
+    // A first start has no file; a pipe or device is nothing to keep.
+    damaged_ = !readOk_ && plat::FileExists(fileName_);
     return readOk_;
 }
 
@@ -130,6 +133,10 @@ bool COptionsFile::ParseInto(OPropertyFile& store) const {
     return readOk_;
 }
 
-bool COptionsFile::Write(OPropertyFile& store) const {
+bool COptionsFile::Write(OPropertyFile& store) {
+    if (damaged_) {
+        if (plat::FileExists(fileName_) && !plat::KeepCopy(fileName_, BadCopyName())) return false;
+        damaged_ = false;
+    }
     return WriteKeyedFile(fileName_, store.Save(), OKeys::Options);
 }

@@ -84,7 +84,10 @@ public:
     explicit COptionsFile(std::string fileName = NOptions::FileName) : fileName_(std::move(fileName)) {}
 
     // Reads and deciphers the file; false when it is missing or damaged.
+    // A damaged file (there, but unreadable as options) is remembered, so
+    // that the first write keeps it beside the new one (BadCopyName).
     bool Read();
+    bool Damaged() const { return damaged_; }
     bool ReadOk() const { return readOk_; }
     // The plain text of the last good read.
     const std::string& Text() const { return text_; }
@@ -92,11 +95,16 @@ public:
     // failed one); answers ReadOk.
     bool ParseInto(OPropertyFile& store) const;
     // The store's text as the new file; the old file stays on a failed write.
-    bool Write(OPropertyFile& store) const;
+    // Before the first write replaces a damaged file, the damaged file is
+    // kept as BadCopyName (the player's scores may still be in it); when it
+    // cannot be kept, nothing is written.
+    bool Write(OPropertyFile& store);
     const std::string& FileName() const { return fileName_; }
+    std::string BadCopyName() const { return fileName_ + ".bad"; }
 
 private:
     std::string fileName_;
     std::string text_;
     bool readOk_ = false;
+    bool damaged_ = false;  // the file read was damaged and is not kept yet
 };

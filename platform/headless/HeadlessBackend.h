@@ -3,6 +3,7 @@
 // every sound, music command, message box and opened address.
 #pragma once
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <map>
@@ -115,7 +116,7 @@ private:
     void Write(const std::string& line);
     void Resize(int w, int h);
     struct Timed { uint32_t at; uint64_t seq; Event e; };
-    uint32_t now_ = 0;
+    std::atomic<uint32_t> now_{0};  // the music thread reads it too
     uint64_t seq_ = 0;
     std::deque<Timed> queue_;  // kept sorted by (at, seq)
     std::vector<Area> blitted_;  // since the last Present

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/Keys.h"
 
@@ -69,7 +70,25 @@ SdlBackend::~SdlBackend() {
 
 bool SdlBackend::EnsureVideo() {
     if (videoReady_) return true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    if (videoRefused_) return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        videoRefused_ = true;
+        std::fprintf(stderr, "Tamarel Mah Jong: keine Anzeige (%s)\n", SDL_GetError());
+        return false;
+    }
+    // Without a display SDL falls back to drivers that show nothing: the
+    // program would run for ever with no window. Only tests ask for them.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string name = driver ? driver : "";
+    if ((name == "offscreen" || name == "dummy") && !std::getenv(kAllowHiddenVideo)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        videoRefused_ = true;
+        std::fprintf(stderr,
+                     "Tamarel Mah Jong: keine Anzeige gefunden, das Spiel braucht einen Bildschirm "
+                     "(X11 oder Wayland; SDL bot nur den Videotreiber \"%s\" an, der nichts zeigt).\n",
+                     name.c_str());
+        return false;
+    }
     videoReady_ = true;
     return true;
 }

@@ -21,6 +21,11 @@ namespace plat {
 
 class SdlBackend : public Backend {
 public:
+    // SDL's off-screen and dummy video drivers show nothing; without a
+    // display they are refused (the window cannot be created) unless this
+    // environment variable is set, as tests that need no screen do.
+    static constexpr const char* kAllowHiddenVideo = "TAMAREL_ALLOW_HIDDEN_VIDEO";
+
     SdlBackend();
     ~SdlBackend() override;
 
@@ -81,6 +86,7 @@ private:
     void ShutdownAudio();
 
     bool videoReady_ = false;
+    bool videoRefused_ = false;  // no display: said once, not tried again
     SDL_Window* window_ = nullptr;
     int canvasW_ = 0, canvasH_ = 0;
     std::vector<uint32_t> canvas_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -117,6 +118,7 @@ TEST_F(MusicTest, AnEndedTrackIsFollowedByARandomOne) {
     Settle();
     std::set<std::string> opened;
     for (int i = 0; i < 20; ++i) {
+        hb.Advance(120000);
         hb.SetMusicMode(plat::MusicMode::Stopped);  // the track has ended
         music.Poll();
         auto log = Handled();
@@ -221,6 +223,7 @@ TEST_F(MusicTest, TimedPollStartsTheNextTrack) {
     ASSERT_TRUE(music.AddTrack(0, paths["a.mid"].c_str()));
     music.Play(0);
     Settle();
+    hb.Advance(120000);
     hb.SetMusicMode(plat::MusicMode::Stopped);
     music.SetPollInterval(5);
     // Generous bound: the check runs after 5 ms of idleness.
@@ -274,6 +277,7 @@ TEST(MusicBadFiles, ATrackThatCannotBeOpenedIsSkipped) {
         EXPECT_EQ(pb.MusicStatus(), plat::MusicMode::Playing);
         for (int i = 0; i < 10; ++i) {  // and random picks leave the bad one out
             pb.ClearLog();
+            pb.Advance(120000);
             pb.SetMusicMode(plat::MusicMode::Stopped);
             music.Poll();
             ASSERT_TRUE(music.Sync());
@@ -289,6 +293,64 @@ TEST(MusicBadFiles, ATrackThatCannotBeOpenedIsSkipped) {
         music.Poll();
         ASSERT_TRUE(music.Sync());
         EXPECT_TRUE(MusicLog(pb).empty());
+        music.Shutdown();
+    }
+    plat::SetBackend(nullptr);
+}
+
+// A sequencer that opens anything and fails only on play (a file that is not
+// MIDI): the track "ends" at once.
+class EndsAtOnceBackend : public plat::HeadlessBackend {
+public:
+    void MusicPlay() override {
+        HeadlessBackend::MusicPlay();
+        if (bad) SetMusicMode(plat::MusicMode::Stopped);
+    }
+    std::atomic<bool> bad{true};
+};
+
+TEST(MusicBadFiles, ATrackThatEndsAtOnceIsNotPickedAgain) {
+    EndsAtOnceBackend eb;
+    plat::SetBackend(&eb);
+    audiotest::TempDir dir;
+    std::string a = dir.Write("a.mid", {'x'}), b = dir.Write("b.mid", {'y'});
+    {
+        OMusic music;
+        music.SetPollInterval(0);
+        music.Start();
+        ASSERT_TRUE(music.AddTrack(0, a.c_str()));
+        ASSERT_TRUE(music.AddTrack(1, b.c_str()));
+        music.Play(OMusic::RandomTrack);
+        // Each check finds the track ended a moment after its start: both
+        // tracks are tried once, then nothing plays and nothing is reloaded.
+        for (int i = 0; i < 6; ++i) {
+            eb.Advance(1000);
+            music.Poll();
+        }
+        ASSERT_TRUE(music.Sync());
+        EXPECT_EQ(eb.LogCount("music open " + a), 1);
+        EXPECT_EQ(eb.LogCount("music open " + b), 1);
+        eb.ClearLog();
+        music.Play(OMusic::RandomTrack);  // the window comes back to the front
+        for (int i = 0; i < 5; ++i) {
+            eb.Advance(1000);
+            music.Poll();
+        }
+        ASSERT_TRUE(music.Sync());
+        EXPECT_TRUE(MusicLog(eb) == Lines({"close"})) << testing::PrintToString(MusicLog(eb));
+
+        // Added again, a track is tried again; one that plays for longer than
+        // a moment keeps its place in the playlist.
+        eb.bad = false;
+        ASSERT_TRUE(music.AddTrack(0, a.c_str()));
+        music.Play(0);
+        ASSERT_TRUE(music.Sync());
+        eb.Advance(OMusic::kShortTrackMs + 1000);
+        eb.SetMusicMode(plat::MusicMode::Stopped);
+        eb.ClearLog();
+        music.Poll();
+        ASSERT_TRUE(music.Sync());
+        EXPECT_EQ(eb.LogCount("music open " + a), 1);
         music.Shutdown();
     }
     plat::SetBackend(nullptr);

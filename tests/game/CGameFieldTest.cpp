@@ -474,6 +474,31 @@ TEST_F(BoardTest, StoreThatDoesNotHoldABoardGivesAnEmptyOne) {
     EXPECT_EQ(score, 0);
 }
 
+TEST_F(BoardTest, HostileStoredScoresStayWithinWhatTheLabelsShow) {
+    CGameField b(&cfg, screen, "", &score);
+    ASSERT_TRUE(gamefix::Load(b, Section(32, 16, 1, FreePairs(4), 77)));
+    OPropertyFile good;
+    b.SaveToStore(good);
+    const struct {
+        const char* stored;
+        int restored;
+    } cases[] = {{"2147483647", CGameField::kMaxScore}, {"99999999", 99999999}, {"-2147483648", 0}, {"-5", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        OPropertyFile store;
+        store.Parse(good.Save() + "\nm_Game_score=" + c.stored + "\n");
+        CGameField d(&cfg, screen, "", &score);
+        d.LoadFromStore(store);
+        ASSERT_EQ(d.GetDieCount(), 4);
+        EXPECT_EQ(score, c.restored);
+        // The next pair adds its points without overflowing.
+        ClickPair(d, 0, 0, 4, 0);
+        EXPECT_EQ(d.GetDieCount(), 2);
+        EXPECT_GE(score, c.restored);
+        EXPECT_LE(score, CGameField::kMaxScore);
+    }
+}
+
 TEST_F(BoardTest, StateSectionKeepsBoardRemovedTilesAndHistory) {
     TheEffectsOn = false;
     CGameField b(&cfg, screen, "", &score);
@@ -585,16 +610,28 @@ TEST_F(BoardTest, LayoutThatCannotBeDealtFallsBackToTheFirstShippedOne) {
         EXPECT_EQ(b.GetDieCount(), 144) << name;
     }
 
-    // The first layout itself: no other to fall back to, an empty board.
-    std::filesystem::remove(dir.Path("data/mj/001.mj"));
+    // The first layout itself broken: the first later one that can be dealt.
     dir.Write("data/mj/000.mj", Undealable().Compose());
     hb.ClearLog();
-    CGameField b(&cfg, screen, dir.Path("data/mj/000.mj"), &score);
-    b.StartNewGame();
+    CGameField first(&cfg, screen, dir.Path("data/mj/000.mj"), &score);
+    first.StartNewGame();
     EXPECT_TRUE(hb.LogContains("kann nicht gelegt werden"));
-    EXPECT_EQ(b.GetDieCount(), 0);
-    EXPECT_TRUE(b.Layers().empty());
-    EXPECT_TRUE(b.NoMovesLeft());
+    EXPECT_EQ(first.LayoutPath(), dir.Path("data/mj/001.mj"));
+    EXPECT_EQ(first.GetDieCount(), 144);
+
+    // None that can be dealt: an empty board, and the player is told once.
+    std::filesystem::remove(dir.Path("data/mj/001.mj"));
+    NMahJong::CGameField::ResetNoLayoutNotice();
+    hb.ClearLog();
+    for (int game = 0; game < 3; ++game) {
+        CGameField b(&cfg, screen, dir.Path("data/mj/000.mj"), &score);
+        b.StartNewGame();
+        EXPECT_EQ(b.GetDieCount(), 0);
+        EXPECT_TRUE(b.Layers().empty());
+        EXPECT_TRUE(b.NoMovesLeft());
+    }
+    EXPECT_EQ(hb.LogCount(std::string("box |") + CGameField::kNoLayoutText), 1);
+    EXPECT_FALSE(hb.LogContains("kann nicht gelegt werden"));
 
     // A missing file: an empty board, nothing said.
     hb.ClearLog();

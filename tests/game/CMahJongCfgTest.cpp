@@ -25,6 +25,11 @@ using Type = CMahJongCfg::EKeyType;
 
 const std::string kFailBox = "box |Fehler beim Laden.\n Bitte neu installieren.";
 
+// The keys every settings file must hold (the board's geometry), all zero.
+const std::string kRequired =
+    "layer_pos_x = 0\nlayer_pos_y = 0\nlayer_pos_z = 0\nlayer_dpos_x = 0\nlayer_dpos_y = 0\n"
+    "layer_dpos_z = 0\nm_field_width = 0\nm_field_height = 0\nm_delta_x = 0\nm_delta_y = 0\n";
+
 // A folder of its own as the current folder, the headless backend for the
 // message box, and the program's end caught.
 struct CfgTest : ::testing::Test {
@@ -60,7 +65,7 @@ struct CfgTest : ::testing::Test {
     void CheckCases(const std::vector<Case>& cases) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.line);
-            WriteSettings(std::string(c.line) + "\n");
+            WriteSettings(kRequired + c.line + "\n");
             CMahJongCfg cfg;
             cfg.Load();
             EXPECT_TRUE(c.holds(cfg));
@@ -163,8 +168,8 @@ TEST_F(CfgTest, TheKeyTableCoversEveryPositionAndNamesEachKeyOnce) {
     EXPECT_EQ(CMahJongCfg::FindKey("m_skin"), nullptr);
 }
 
-TEST_F(CfgTest, AFileWithoutKeysGivesTheDefaults) {
-    WriteSettings("// nothing but a comment\n");
+TEST_F(CfgTest, AFileWithOnlyTheRequiredKeysGivesTheDefaults) {
+    WriteSettings("// nothing but the board's geometry\n" + kRequired);
     CMahJongCfg cfg;
     cfg.Load();
     ExpectLoaded();
@@ -236,6 +241,22 @@ TEST_F(CfgTest, ValueFormsOfTheKeys) {
     CheckCases(cases);
 }
 
+TEST_F(CfgTest, PicturePathsStayInsideTheGameFolder) {
+    auto is = [](const char* path) { return [path](const CMahJongCfg& c) { return c.m_game == path; }; };
+    const std::vector<Case> cases = {
+        {"m_game = \"/etc/passwd\"", is("clp/gb2.clp")},
+        {"m_game = \"../other/gb2.clp\"", is("clp/gb2.clp")},
+        {"m_game = \"clp/../../gb2.clp\"", is("clp/gb2.clp")},
+        {"m_game = \"clp\\\\..\\\\..\\\\gb2.clp\"", is("clp/gb2.clp")},
+        {"m_game = \"clp/..\"", is("clp/gb2.clp")},
+        {"m_game = \"\"", is("clp/gb2.clp")},
+        {"m_game = \"clp/..gb3.clp\"", is("clp/..gb3.clp")},
+        {"m_game = \"./clp/gb3.clp\"", is("./clp/gb3.clp")},
+        {"m_wordgame = \"/tmp/x.clp\"", [](auto& c) { return c.m_wordgame == "clp/gb1.clp"; }},
+    };
+    CheckCases(cases);
+}
+
 TEST_F(CfgTest, SizesOutsideAnySensibleScreenAreKeptInRange) {
     const std::vector<Case> cases = {
         {"m_field_width = 100000", [](auto& c) { return c.m_field_width == 249; }},
@@ -258,21 +279,22 @@ TEST_F(CfgTest, SizesOutsideAnySensibleScreenAreKeptInRange) {
 }
 
 TEST_F(CfgTest, KeysAfterASyntaxErrorReadAsMissing) {
-    WriteSettings("m_field_width = 16\nm_vmenu = [4 5 6]\n}\nm_field_height = 8\nm_min_alpha = 90\n");
+    WriteSettings(kRequired + "m_field_width = 16\nm_vmenu = [4 5 6]\n}\nm_layers_count = 8\nm_min_alpha = 90\n");
     CMahJongCfg cfg;
     cfg.Load();
     ExpectLoaded();
     EXPECT_EQ(cfg.m_field_width, 16);
     EXPECT_EQ(cfg.m_vmenu, OPoint3(4, 5, 6));
-    EXPECT_EQ(cfg.m_field_height, 0);
+    EXPECT_EQ(cfg.m_layers_count, 0);
     EXPECT_EQ(cfg.m_min_alpha, 170);
 }
 
 TEST_F(CfgTest, KeysInsideABlockAreOtherKeys) {
-    WriteSettings("Settings = {\n m_field_width = 16\n}\nm_field_height = 8\n");
+    WriteSettings(kRequired + "Settings = {\n m_hint = 16\n}\nm_field_height = 8\n");
     CMahJongCfg cfg;
     cfg.Load();
-    EXPECT_EQ(cfg.m_field_width, 0);  // stored as "Settings.m_field_width"
+    ExpectLoaded();
+    EXPECT_EQ(cfg.m_hint, 0);  // stored as "Settings.m_hint"
     EXPECT_EQ(cfg.m_field_height, 8);
 }
 
@@ -300,7 +322,20 @@ TEST_F(CfgTest, UnreadableFileShowsTheMessageAndEndsWith255) {
          }},
         {"three bytes", [](CfgTest& t) { t.dir.Write("mahjong.cfg", "abc"); }},
         {"plain text", [](CfgTest& t) { t.dir.Write("mahjong.cfg", "m_field_width = 16\n"); }},
-        {"another key", [](CfgTest& t) { t.WriteSettings("m_field_width = 16\n", OKeys::Options); }},
+        {"another key", [](CfgTest& t) { t.WriteSettings(kRequired, OKeys::Options); }},
+        // Deciphered and checked, but not the game's settings.
+        {"no keys", [](CfgTest& t) { t.WriteSettings("// nothing but a comment\n"); }},
+        {"garbage", [](CfgTest& t) { t.WriteSettings(std::string("\x01\xff garbage = {{ [\n", 14)); }},
+        {"a required key missing", [](CfgTest& t) {
+             std::string text = kRequired;
+             text.erase(text.find("m_delta_y"));
+             t.WriteSettings(text);
+         }},
+        {"a required key only inside a block", [](CfgTest& t) {
+             std::string text = kRequired;
+             text.replace(text.find("m_field_width = 0"), 17, "B = {\n m_field_width = 16\n}");
+             t.WriteSettings(text);
+         }},
         {"a folder", [](CfgTest& t) { t.dir.Write("mahjong.cfg/x", ""); }},
     };
     for (const Case& c : cases) {
@@ -347,7 +382,7 @@ TEST_F(CfgTest, SharedClipsAndBackgroundsAreLoadedFromTheirFiles) {
     std::filesystem::remove(dir.Path("clp/rv.clp"));
     dir.Write("clp/eb.clp", ClipWithBadSecondTable());
     WriteClip("clp/gb1.clp", 50, 50);  // the default path, not taken
-    WriteSettings("m_wordgame = \"clp/word.clp\"\nm_mathgame = \"clp/math.clp\"\n"
+    WriteSettings(kRequired + "m_wordgame = \"clp/word.clp\"\nm_mathgame = \"clp/math.clp\"\n"
                   "m_game = \"clp/classic.clp\"\nm_shufgame = \"clp/shuf.clp\"\n");
     CMahJongCfg cfg;
     cfg.m_shadow_on = false;

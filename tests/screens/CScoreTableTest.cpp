@@ -100,6 +100,52 @@ TEST(ScoreTable, WriteKeepsTheTenBestOfEachNameAndGroup) {
     EXPECT_EQ(p.Size(), 10u);
 }
 
+TEST(ScoreTable, NamesAndGroupsThatRunTogetherCountApart) {
+    // "Max" in group "100" and "Max10" in group "0" both read "Max100" when
+    // joined; each keeps its own ten.
+    CScoreTable t;
+    for (int i = 1; i <= 10; ++i) {
+        t.AddRecord("d\tMax\t100\t" + std::to_string(1000 + i));
+        t.AddRecord("d\tMax10\t0\t" + std::to_string(i));
+    }
+    std::string text;
+    t.Write(text);
+    CScoreTable back;
+    back.Parse(text);
+    int max = 0, max10 = 0;
+    for (const auto& [score, r] : back.GetRecords()) {
+        max += r.name == "Max" && r.group == "100";
+        max10 += r.name == "Max10" && r.group == "0";
+    }
+    EXPECT_EQ(max, 10);
+    EXPECT_EQ(max10, 10);
+}
+
+TEST(ScoreTable, AHugeTableOfTinyRecordsKeepsOnlyWhatASaveWouldWrite) {
+    // A million records of one pair, then the best scores under names of their own.
+    std::string text;
+    for (int i = 0; i < 1000000; ++i) text += "\t\t\t" + std::to_string(i % 1000) + "\n";
+    for (int i = 0; i < 3 * static_cast<int>(CScoreTable::MaxRecords); ++i)
+        text += "d\tn" + std::to_string(i) + "\t0\t" + std::to_string(100000 + i) + "\n";
+    CScoreTable t;
+    t.Parse(text);
+    ASSERT_EQ(t.Size(), CScoreTable::MaxRecords);
+    // The best of them: the highest scores of the named records.
+    EXPECT_EQ(t.GetRecords().rbegin()->first, 100000 + 3 * static_cast<int>(CScoreTable::MaxRecords) - 1);
+    EXPECT_EQ(t.GetRecords().begin()->first, 100000 + 2 * static_cast<int>(CScoreTable::MaxRecords));
+
+    // Of one pair at most ten, the best; a table a save wrote reads back whole.
+    CScoreTable one;
+    one.Parse(text.substr(0, 400000));
+    EXPECT_EQ(one.Size(), 10u);
+    EXPECT_EQ(one.GetRecords().begin()->first, 999);
+    std::string written;
+    t.Write(written);
+    CScoreTable back;
+    back.Parse(written);
+    EXPECT_EQ(BestFirst(back), BestFirst(t));
+}
+
 TEST(ScoreTable, EraseGroupMatchesTheWholeText) {
     CScoreTable t;
     t.Parse("d\ta\t1\t5\nd\tb\t101\t6\nd\tc\t1\t7\nd\td\t10\t8\n");

@@ -14,15 +14,8 @@
 
 namespace {
 
-class GameOverTest : public session::SessionTest {
+class GameOverTest : public session::GameScreenTest {
 protected:
-    void SetUp() override {
-        SessionTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        Key(plat::VK_RETURN);  // the first start's menu
-        ASSERT_EQ(TheActiveScreen, TheGameScreen);
-        ASSERT_TRUE(DealDone());
-    }
     AGameOverWnd* Screen() { return static_cast<AGameOverWnd*>(TheGameOverScreen); }
     // The game screen opens the game-over screen for a game that ended with
     // this score.

@@ -265,7 +265,8 @@ TEST_F(OptionsFile, BadValuesFallBackToTheirDefaults) {
         {"Game.Options.GameKind", "3"},       {"Game.Options.GameKind", "5"},
         {"Game.Options.GameKind", "-7"},      {"Game.Options.SoundVolume", "65536"},
         {"Game.Options.SoundVolume", "-1"},   {"Game.Options.MusicVolume", "99999999999"},
-        {"Game.Options.MusicVolume", "-20"},
+        {"Game.Options.MusicVolume", "-20"},  {"Game.Options.Score", "2147483647"},
+        {"Game.Options.Score", "100000000"},  {"Game.Options.Score", "-1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = " + c.value);
@@ -279,6 +280,7 @@ TEST_F(OptionsFile, BadValuesFallBackToTheirDefaults) {
         EXPECT_EQ(f.GameKind, std::string(c.key) == "Game.Options.GameKind" ? 0 : 1);
         EXPECT_EQ(f.SoundVolume, std::string(c.key) == "Game.Options.SoundVolume" ? 32767 : 1000);
         EXPECT_EQ(f.MusicVolume, std::string(c.key) == "Game.Options.MusicVolume" ? 65535 : 2000);
+        EXPECT_EQ(f.Score, std::string(c.key) == "Game.Options.Score" ? 0 : 1234);
     }
 }
 

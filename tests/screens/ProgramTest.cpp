@@ -397,6 +397,7 @@ std::vector<Missing> MissingFiles() {
         add({f}, "box \\|Fehler: Datei " + f + " nicht gefunden!");
     }
     add({"mahjong.cfg"}, "box \\|Fehler beim Laden.\n Bitte neu installieren.");
+    add({"clp/ld.clp"}, "box \\|Fehler: Datei clp/ld.clp nicht gefunden!");
     add({"clp/Game/sk0.clp", "clp/Game/sk1.clp"}, "box \\|Fehler: Datei clp/Game/sk0.clp nicht gefunden!");
     add({"clp/MathGame/sk0.clp"}, "box \\|Fehler: Datei clp/MathGame/sk0.clp nicht gefunden!");
     add({"clp/WordGame/sk0.clp"}, "box \\|Fehler: Datei clp/WordGame/sk0.clp nicht gefunden!");
@@ -428,6 +429,16 @@ TEST_F(ProgramTest, TileSetWithTooFewFacesEndsTheProgram) {
     // A clip of one frame where the arithmetic tiles need fifteen.
     folder.Write("clp/MathGame/sk0.clp", TempDir::ReadAll(folder.Path("clp/i1.clp")));
     ExpectFatalEnd(folder, "box \\|Fehler: Datei clp/MathGame/sk0.clp nicht gefunden!");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProgramTest, ADamagedLayerPictureEndsTheProgram) {
+    std::string bytes = TempDir::ReadAll(folder.Path("clp/ld.clp"));
+    folder.Write("clp/ld.clp", bytes.substr(0, bytes.size() / 2));  // cut in half
+    ExpectFatalEnd(folder, "box \\|Fehler: Datei clp/ld.clp nicht gefunden!");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/OPropertyFile.h"
 #include "game/CCellGrid.h"
 #include "game/SLayout.h"
+#include "platform/Keys.h"
 #include "interface/CLabel.h"
 #include "screens/BattleField.h"
 #include "screens/OMainWindow.h"
@@ -109,6 +110,19 @@ protected:
     std::string optionsText;
     program::GameFolder folder;
     std::unique_ptr<program::Started> run;
+};
+
+// The same, past the first start's menu: the game screen is current with its
+// game dealt.
+class GameScreenTest : public SessionTest {
+protected:
+    void SetUp() override {
+        SessionTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        Key(plat::VK_RETURN);  // the first start's menu
+        ASSERT_EQ(TheActiveScreen, TheGameScreen);
+        ASSERT_TRUE(DealDone());
+    }
 };
 
 }  // namespace session
