@@ -9,6 +9,8 @@
 #include "game/CDemoGame.h"
 #include "game/CGame.h"
 #include "game/CGameField.h"
+#include "game/CDemoMathGame.h"
+#include "game/CMathGame.h"
 #include "game/CShufGame.h"
 #include "game/CShufGameField.h"
 #include "game/DemoFiles.h"
@@ -57,6 +59,16 @@ CGameField* MakeBoard(CMahJongCfg* cfg, OEngine* scene, const std::string& layou
     return new Board(cfg, scene, layoutPath, score);
 }
 
+// Null without demonstration files: the game screen then plays the game.
+CAGame* MakeMathDemo(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene,
+                     OPropertyFile* store) {
+    try {
+        return new CDemoMathGame(layoutPath, cfg, scene, store, false);
+    } catch (const CDemoMathGame::CENoDemos&) {
+        return nullptr;
+    }
+}
+
 std::vector<SGameKind>& Rows() {
     static std::vector<SGameKind> rows = {
         {PlayingClassic, KindClassic, TileClassic, "Klassisch", &kClassicSets, kGameSectionMarker,
@@ -69,7 +81,8 @@ std::vector<SGameKind>& Rows() {
          &CMahJongCfg::m_wordgame, "WordGameField", 25, 3, false, 3, Make<CWordGame>, MakeWordDemo,
          &kWordDemoFolder, MakeBoard<CWordGameField>},
         {PlayingMath, KindMath, TileMath, "Rechen", &kMathSets, kMathGameSectionMarker,
-         &CMahJongCfg::m_mathgame, "MathGameField", 14, 2, false, 3, nullptr, nullptr, &kMathDemoFolder, nullptr},
+         &CMahJongCfg::m_mathgame, "MathGameField", 14, 2, false, 3, Make<CMathGame>, MakeMathDemo,
+         &kMathDemoFolder, MakeBoard<CMathGameField>},
         // The editor's test deal uses classic tiles; it has no tile sets, sections
         // or store keys of its own and loads its own background.
         {PlayingEditor, KindEditor, TileClassic, "Editor", nullptr, nullptr, nullptr, nullptr,
@@ -87,7 +100,10 @@ const std::vector<STileKind> kTileKinds = {
      [](int face, int x, int y, CFieldLayer* layer, OEngine* scene, OClip* marker) -> CDie* {
          return new CWordDie(face, x, y, layer, scene, marker);
      }},
-    {TileMath, [](CDealer& d) { return d.DrawSymbol(); }, nullptr},
+    {TileMath, [](CDealer& d) { return d.DrawSymbol(); },
+     [](int face, int x, int y, CFieldLayer* layer, OEngine* scene, OClip* marker) -> CDie* {
+         return new CMathDie(face, x, y, layer, scene, marker);
+     }},
     {TileShuffle, [](CDealer& d) { return d.DrawFromBag(); },
      [](int face, int x, int y, CFieldLayer* layer, OEngine* scene, OClip* marker) -> CDie* {
          return new CShufDie(face, x, y, layer, scene, marker);

@@ -321,6 +321,8 @@ TEST_F(KindScreenTest, ReplayingDemonstrationsWithoutFilesNeverStartAndEndNoProg
         GameFactory oldGame = SetGameFactory(k.playing, StandInGame);
         GameFactory oldDemo = SetDemoFactory(k.playing, ThrowingDemo);
         g_made = 0;
+        // The generated files of the kind are links of this folder: gone here only.
+        std::filesystem::remove_all(folder.Path(std::filesystem::path(k.file).parent_path().string()));
         TheGameScreen->m_playing_game = k.playing;
         CAGame* players = TheGameScreen->Game();
         TheGameScreen->StartDemo(true);
