@@ -61,6 +61,9 @@ public:
     // that was refused, leaves none; such a game is never saved over the
     // stored one. Kinds without a board answer true.
     virtual bool HoldsBoard() { return true; }
+    // A demonstration: the pairs it has removed by itself so far. The game
+    // screen starts an ended demonstration again only when it removed one.
+    virtual int DemoPairsRemoved() { return 0; }
 
     int* Score() const { return m_score; }
     // Where the pointer is, in window client coordinates; the game screen

@@ -401,14 +401,18 @@ void CDie::ReplacePicture(OClip* picture) {
 
 CGameDie::CGameDie(int face, int x, int y, CFieldLayer* layer, OEngine* scene, OClip* hoverMarker)
     : CDie(x, y, layer, scene, hoverMarker) {
+    MakeLooks(face, ClassicTileSet(Cfg()));
+}
+
+void CDie::MakeLooks(int face, const OClip* tileSet) {
     m_face = face;
     CMahJongCfg* cfg = Cfg();
-    m_picture = NewFramePicture(ClassicTileSet(cfg), face);
-    m_body = new OClip(layer ? layer->Picture() : nullptr);
+    m_picture = NewFramePicture(tileSet, face);
+    m_body = new OClip(m_layer ? m_layer->Picture() : nullptr);
     m_picture->stopped = true;
     m_picture->moving = false;
     m_fade = 50;
-    OPoint3 p = layer ? layer->CellToScreen(x, y) : OPoint3();
+    OPoint3 p = m_layer ? m_layer->CellToScreen(m_x, m_y) : OPoint3();
     m_picture->SetPos(p.x, p.y, p.z);
     m_body->SetPos(p.x, p.y, p.z + 0.002);
     if (cfg && cfg->m_shadow_on) {

@@ -81,6 +81,9 @@ public:
 protected:
     // The settings the tiles read: TheGameCfg, else those of the layer.
     CMahJongCfg* Cfg() const;
+    // The looks of a tile of `face` drawn from frame `face` of the tile set:
+    // picture, body and shadow at the tile's cell, added to the scene.
+    void MakeLooks(int face, const OClip* tileSet);
     // Removes the sprite from the scene and deletes it; null is ignored.
     void Drop(OClip*& clip);
     void Add(OClip* clip);

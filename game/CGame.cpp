@@ -17,12 +17,24 @@ namespace NMahJong {
 
 namespace {
 constexpr const char* kSaveFile = "save.bin";
+
+CGameField* MakeClassicBoard(CMahJongCfg* cfg, OEngine* scene, const std::string& layoutPath, int* score) {
+    return new CGameField(cfg, scene, layoutPath, score);
 }
+}  // namespace
 
 CGame::CGame(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene, OPropertyFile* store)
-    : CAGame(cfg, scene, store), m_layoutPath(layoutPath) {
-    m_background = new OClip();
-    if (cfg) m_background->Load((cfg->*ClassicKind().background).c_str());
+    : CGame(ClassicKind(), MakeClassicBoard, nullptr, layoutPath, cfg, scene, store) {}
+
+CGame::CGame(const SGameKind& kind, BoardMaker makeBoard, const OClip* background,
+             const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene, OPropertyFile* store)
+    : CAGame(cfg, scene, store), m_kind(&kind), m_makeBoard(makeBoard), m_layoutPath(layoutPath) {
+    if (background) {
+        m_background = new OClip(background);
+    } else {
+        m_background = new OClip();
+        if (cfg && kind.background) m_background->Load((cfg->*kind.background).c_str());
+    }
     m_background->SetPos(0, 0, 500);
     if (m_scene) m_scene->AddClip(m_background);
     m_scoreLabel = MakeLabel(4);
@@ -75,7 +87,7 @@ bool CGame::IsLayoutName(const std::string& name) { return ::IsLayoutName(name);
 void CGame::StartLayout(int index) {
     if (index < 0 || index >= static_cast<int>(m_layouts.size())) return;
     delete m_board;
-    m_board = new CGameField(m_cfg, m_scene, m_layouts[index], m_score);
+    m_board = m_makeBoard(m_cfg, m_scene, m_layouts[index], m_score);
     m_board->StartNewGame();
     *m_score = 0;
     // The board falls back to another layout when this one cannot be dealt.
@@ -126,8 +138,8 @@ void CGame::Show(bool on) {
 }
 
 void CGame::WriteSection(CTokenWriter& writer) {
-    if (!m_board) return;
-    writer.WriteCStr(kGameSectionMarker).WriteChar(' ');
+    if (!m_board || !m_kind->sectionMarker) return;
+    writer.WriteCStr(m_kind->sectionMarker).WriteChar(' ');
     m_board->WriteState(writer);
 }
 
@@ -135,7 +147,7 @@ void CGame::SaveFile() {
     CTokenReader old;
     old.LoadFile(kSaveFile);
     CTokenWriter w;
-    CopyOtherSections(old, kGameSectionMarker, w);
+    CopyOtherSections(old, m_kind->sectionMarker ? m_kind->sectionMarker : kGameSectionMarker, w);
     WriteSection(w);
     w.SaveFile(kSaveFile, false);
 }
@@ -143,9 +155,9 @@ void CGame::SaveFile() {
 bool CGame::SeekSection(CTokenReader& reader) { return ::SeekSection(reader, kGameSectionMarker); }
 
 void CGame::ReadSection(CTokenReader& reader) {
-    if (!m_board || reader.AtEnd()) return;
+    if (!m_board || reader.AtEnd() || !m_kind->sectionMarker) return;
     reader.Seek(0);
-    if (SeekSection(reader)) m_board->ReadState(reader);
+    if (::SeekSection(reader, m_kind->sectionMarker)) m_board->ReadState(reader);
     RefreshLabels();
 }
 

@@ -47,6 +47,7 @@ public:
     std::string GetLayoutPath() const { return m_layoutPath; }
     // Reads tokens until the classic marker; false when the text ends first.
     static bool SeekSection(CTokenReader& reader);
+    const SGameKind& Kind() const { return *m_kind; }
 
     CGameField* Board() const { return m_board; }
     const std::vector<std::string>& Layouts() const { return m_layouts; }
@@ -55,10 +56,23 @@ public:
     OClip* Background() const { return m_background; }
 
 protected:
-    void RefreshLabels();
+    // Makes the board of a layout (not yet dealt).
+    using BoardMaker = CGameField* (*)(CMahJongCfg* cfg, OEngine* scene, const std::string& layoutPath,
+                                       int* score);
+    // A game of another kind on the classic game's labels and layout list:
+    // its boards come from makeBoard, its section marker from its row, and
+    // its background is a copy of `background` (loaded from the row's path
+    // when null).
+    CGame(const SGameKind& kind, BoardMaker makeBoard, const OClip* background, const std::string& layoutPath,
+          CMahJongCfg* cfg, OEngine* scene, OPropertyFile* store);
+
+    // The tiles-left and score labels; a kind adds its own.
+    virtual void RefreshLabels();
     CLabel* MakeLabel(unsigned pieces);
     void DropLabel(CLabel*& label);
 
+    const SGameKind* m_kind;
+    BoardMaker m_makeBoard;
     CGameField* m_board = nullptr;
     std::vector<std::string> m_layouts;
     std::string m_layoutPath;

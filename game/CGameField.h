@@ -96,8 +96,9 @@ public:
     // section it cannot take leaves the board as it was and answers false.
     void WriteFieldSection(CTokenWriter& writer);
     bool ReadFieldSection(CTokenReader& reader);
-    void WriteState(CTokenWriter& writer);
-    bool ReadState(CTokenReader& reader);
+    // A kind's board may follow the state with fields of its own.
+    virtual void WriteState(CTokenWriter& writer);
+    virtual bool ReadState(CTokenReader& reader);
 
     // --- for the games and tests ---
     const std::vector<CFieldLayer*>& Layers() const { return m_layers; }

@@ -21,6 +21,11 @@ struct SDemoFolder {
     const char* folder;
     const char* prefix;
 };
+// What a demonstration that replays files throws from its constructor when
+// it finds none; the word and arithmetic demonstrations' CENoDemos derive
+// from it, so that the game screen catches both in one place.
+class CNoDemoFiles {};
+
 extern const SDemoFolder kWordDemoFolder;  // "/data/WordDemo/", "wd"
 extern const SDemoFolder kMathDemoFolder;  // "/data/MDemo/", "md"
 

@@ -6,8 +6,12 @@
 #include "game/CDealer.h"
 #include "game/CConstrGame.h"
 #include "game/CDie.h"
+#include "game/CDemoGame.h"
 #include "game/CGame.h"
 #include "game/CGameField.h"
+#include "game/CShufGame.h"
+#include "game/CShufGameField.h"
+#include "game/DemoFiles.h"
 #include "game/CMahJongCfg.h"
 #include "game/SFieldSection.h"
 
@@ -28,32 +32,36 @@ const STileSetList& kMathSets = kTileSetLists[1];
 const STileSetList& kWordSets = kTileSetLists[2];
 const STileSetList& kShuffleSets = kTileSetLists[3];
 
-CAGame* MakeClassic(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene, OPropertyFile* store) {
-    return new CGame(layoutPath, cfg, scene, store);
+template <class Game>
+CAGame* Make(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene, OPropertyFile* store) {
+    return new Game(layoutPath, cfg, scene, store);
 }
 
 CAGame* MakeEditor(const std::string&, CMahJongCfg* cfg, OEngine* scene, OPropertyFile* store) {
     return new CConstrGame(cfg, scene, store);
 }
 
-CGameField* MakeClassicBoard(CMahJongCfg* cfg, OEngine* scene, const std::string& layoutPath, int* score) {
-    return new CGameField(cfg, scene, layoutPath, score);
+template <class Board>
+CGameField* MakeBoard(CMahJongCfg* cfg, OEngine* scene, const std::string& layoutPath, int* score) {
+    return new Board(cfg, scene, layoutPath, score);
 }
 
 std::vector<SGameKind>& Rows() {
     static std::vector<SGameKind> rows = {
         {PlayingClassic, KindClassic, TileClassic, "Klassisch", &kClassicSets, kGameSectionMarker,
-         &CMahJongCfg::m_game, "Game", kNoMatchFace - 1, 0, false, 36, MakeClassic, nullptr, MakeClassicBoard},
+         &CMahJongCfg::m_game, "Game", kNoMatchFace - 1, 0, false, 36, Make<CGame>, Make<CDemoGame>,
+         nullptr, MakeBoard<CGameField>},
         {PlayingShuffle, KindShuffle, TileShuffle, "Shuffle", &kShuffleSets, kShufGameSectionMarker,
-         &CMahJongCfg::m_shufgame, "ShufGame", kNoMatchFace - 1, 1, false, 36, nullptr, nullptr, nullptr},
+         &CMahJongCfg::m_shufgame, "ShufGame", kNoMatchFace - 1, 1, false, 36, Make<CShufGame>,
+         Make<CDemoShufGame>, nullptr, MakeBoard<CShufGameField>},
         {PlayingWord, KindWord, TileWord, "Wort", &kWordSets, kWordGameSectionMarker,
-         &CMahJongCfg::m_wordgame, "WordGameField", 25, 3, false, 3, nullptr, nullptr, nullptr},
+         &CMahJongCfg::m_wordgame, "WordGameField", 25, 3, false, 3, nullptr, nullptr, &kWordDemoFolder, nullptr},
         {PlayingMath, KindMath, TileMath, "Rechen", &kMathSets, kMathGameSectionMarker,
-         &CMahJongCfg::m_mathgame, "MathGameField", 14, 2, false, 3, nullptr, nullptr, nullptr},
+         &CMahJongCfg::m_mathgame, "MathGameField", 14, 2, false, 3, nullptr, nullptr, &kMathDemoFolder, nullptr},
         // The editor's test deal uses classic tiles; it has no tile sets, sections
         // or store keys of its own and loads its own background.
         {PlayingEditor, KindEditor, TileClassic, "Editor", nullptr, nullptr, nullptr, nullptr,
-         kNoMatchFace - 1, -1, true, 3, MakeEditor, nullptr, nullptr},
+         kNoMatchFace - 1, -1, true, 3, MakeEditor, nullptr, nullptr, nullptr},
     };
     return rows;
 }
@@ -65,7 +73,10 @@ const std::vector<STileKind> kTileKinds = {
      }},
     {TileWord, [](CDealer& d) { return d.DrawLetter(); }, nullptr},
     {TileMath, [](CDealer& d) { return d.DrawSymbol(); }, nullptr},
-    {TileShuffle, [](CDealer& d) { return d.DrawFromBag(); }, nullptr},
+    {TileShuffle, [](CDealer& d) { return d.DrawFromBag(); },
+     [](int face, int x, int y, CFieldLayer* layer, OEngine* scene, OClip* marker) -> CDie* {
+         return new CShufDie(face, x, y, layer, scene, marker);
+     }},
 };
 
 }  // namespace
@@ -118,14 +129,26 @@ int NextScoredKind(int kind) {
     return first ? first->kind : kind;
 }
 
-GameFactory SetDemoFactory(int playing, GameFactory make) {
+namespace {
+
+GameFactory SetFactory(int playing, GameFactory SGameKind::*slot, GameFactory make) {
     for (SGameKind& k : Rows())
         if (k.playing == playing) {
-            GameFactory old = k.makeDemo;
-            k.makeDemo = make;
+            GameFactory old = k.*slot;
+            k.*slot = make;
             return old;
         }
     return nullptr;
+}
+
+}  // namespace
+
+GameFactory SetDemoFactory(int playing, GameFactory make) {
+    return SetFactory(playing, &SGameKind::makeDemo, make);
+}
+
+GameFactory SetGameFactory(int playing, GameFactory make) {
+    return SetFactory(playing, &SGameKind::makeGame, make);
 }
 
 const std::vector<STileSetList>& TileSetLists() { return kTileSetLists; }

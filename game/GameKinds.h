@@ -52,6 +52,7 @@ enum ETileKind : int {
 class CAGame;
 class CDealer;
 class CDie;
+struct SDemoFolder;
 
 // Makes a game (or a demonstration) of a kind over a layout; the editor
 // ignores the layout. Null where the kind has none yet.
@@ -93,6 +94,9 @@ struct SGameKind {
     int pickButtonY;         // where the game screen places "Spiel wählen"
     GameFactory makeGame;
     GameFactory makeDemo;
+    // Where the kind's demonstration reads its recorded games; null: it
+    // plays by itself. Without a file there no demonstration is made.
+    const SDemoFolder* demoFiles;
     // The board the game picker deals for its preview of the kind.
     BoardFactory makePreview;
 };
@@ -117,6 +121,8 @@ int NextScoredKind(int kind);
 // Replaces a row's demonstration factory (a test's stand-in, or a kind whose
 // demonstration comes later); answers the old one.
 GameFactory SetDemoFactory(int playing, GameFactory make);
+// The same for a row's game factory.
+GameFactory SetGameFactory(int playing, GameFactory make);
 
 // The tile-set lists in the order their folders are read. Lists of one
 // folder share its clips: the first list of a folder owns them.

@@ -8,6 +8,7 @@
 #include "engine/OUtil.h"
 #include "engine/OWindow.h"
 #include "game/CAGame.h"
+#include "game/DemoFiles.h"
 #include "game/GameKinds.h"
 #include "game/SLayout.h"
 #include "interface/CBubleButton.h"
@@ -291,9 +292,11 @@ void BattleField::Tick(int elapsedMs) {
     }
     if (IsGameOver()) {
         if (DemoRunning()) {
-            // Demonstrations repeat over the same layout; one that cannot
-            // start again gives the player's game back.
-            if (!Session.StartDemo(Playable(m_playing_game), LayoutPath)) AGameWnd::StopDemo(true);
+            // Demonstrations repeat over the same layout; one that removed
+            // no pair would only end again at once (a re-deal every frame),
+            // and one that cannot start again gives the player's game back.
+            if (Game()->DemoPairsRemoved() == 0) StopDemo(true);
+            else if (!Session.StartDemo(Playable(m_playing_game), LayoutPath)) AGameWnd::StopDemo(true);
         } else {
             if (gameOverLabel_) gameOverLabel_->Show();
             // The end of a game reaches the disk at once, with its score.
@@ -362,6 +365,9 @@ void BattleField::StartDemo(bool push) {
     if (EditorRunning() || DemoRunning()) return;
     const SGameKind& kind = Playable(m_playing_game);
     if (!kind.makeDemo) return;  // this class has no demonstration
+    // A demonstration that replays files starts only when it has one:
+    // nothing is made or shown before this check, the player's game stays.
+    if (kind.demoFiles && ListDemoFiles(Cfg.m_work_dir, *kind.demoFiles).empty()) return;
     // Push first (the labels, the player's settings and game), then delete
     // the game and make the demonstration over the running game's layout.
     AGameWnd::StartDemo(push);

@@ -1,6 +1,7 @@
 #include "screens/GameSession.h"
 
 #include "game/CAGame.h"
+#include "game/DemoFiles.h"
 #include "game/GameKinds.h"
 
 namespace NMahJong {
@@ -15,7 +16,13 @@ void CGameSession::Attach(CMahJongCfg* cfg, OEngine* scene, OPropertyFile* optio
 
 CAGame* CGameSession::Make(const SGameKind& kind, const std::string& layoutPath, bool demo) const {
     GameFactory make = demo ? kind.makeDemo : kind.makeGame;
-    return make ? make(layoutPath, cfg_, scene_, options_) : nullptr;
+    if (!make) return nullptr;
+    try {
+        return make(layoutPath, cfg_, scene_, options_);
+    } catch (const CNoDemoFiles&) {
+        // A demonstration without its files is one that cannot be made.
+        return nullptr;
+    }
 }
 
 void CGameSession::DeleteGame() {

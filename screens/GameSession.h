@@ -50,8 +50,9 @@ public:
     // The player's game must be pushed first (PushGame): then the game is
     // deleted and the kind's demonstration made over the layout; the same
     // starts a demonstration that ended again. A demonstration that cannot
-    // be made (no factory, or the factory answers null) gives the kind's
-    // game back, made anew and not yet restored (PopGame does): false.
+    // be made (no factory, the factory answers null or finds no
+    // demonstration files) gives the kind's game back, made anew and not
+    // yet restored (PopGame does): false.
     // Stopping a demonstration is making the game again (MakeGame).
     bool StartDemo(const SGameKind& kind, const std::string& layoutPath);
 

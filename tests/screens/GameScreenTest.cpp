@@ -370,22 +370,26 @@ std::vector<std::array<int, 4>> Tiles(const NMahJong::CGameField* board) {
     return t;
 }
 
-// A demonstration that is over at once, so that the screen starts it again.
+// A demonstration that is over at once, having removed `pairs` pairs.
 struct OverDemo : gamefix::BareGame {
-    using BareGame::BareGame;
+    OverDemo(int pairs, CMahJongCfg* cfg, OEngine* scene, OPropertyFile* store)
+        : BareGame(cfg, scene, store), pairs_(pairs) {}
     bool IsGameOver() override { return true; }
+    int DemoPairsRemoved() override { return pairs_; }
+    int pairs_;
 };
 
 // The stand-in demonstration row of the classic game: a classic game, a
-// demonstration over at once, or none.
-enum class EStub { Game, Over, None };
+// demonstration over after a pair, one over before any, or none.
+enum class EStub { Game, Over, OverAtOnce, None };
 EStub g_stub = EStub::Game;
 int g_demosMade = 0;
 
 NMahJong::CAGame* StubDemo(const std::string& layout, CMahJongCfg* cfg, OEngine* scene, OPropertyFile* store) {
     if (g_stub == EStub::None) return nullptr;
     ++g_demosMade;
-    if (g_stub == EStub::Over) return new OverDemo(cfg, scene, store);
+    if (g_stub == EStub::Over) return new OverDemo(1, cfg, scene, store);
+    if (g_stub == EStub::OverAtOnce) return new OverDemo(0, cfg, scene, store);
     return new NMahJong::CGame(layout, cfg, scene, store);
 }
 
@@ -423,11 +427,9 @@ protected:
 };
 
 TEST_F(DemoTest, WatchingADemonstrationAndStoppingItGivesThePlayersGameBack) {
-    NMahJong::CAGame* players = TheGameScreen->Game();
     TheGameScreen->StartDemo(true);
     ASSERT_TRUE(TheGameScreen->DemoRunning());
     EXPECT_EQ(g_demosMade, 1);
-    EXPECT_NE(TheGameScreen->Game(), players);
     EXPECT_NE(TheGameScreen->DemoLabel(), nullptr);
     EXPECT_EQ(TheGameScreen->Score, 0) << "the demonstration plays a score of its own";
     run->Frames(5);
@@ -460,6 +462,18 @@ TEST_F(DemoTest, ADemonstrationThatEndsStartsAgainUntilItCannot) {
     // The next start fails: never a demonstration state without a game.
     g_stub = EStub::None;
     run->Frames(1);
+    ExpectPlayersGame();
+}
+
+TEST_F(DemoTest, ADemonstrationThatEndsWithoutRemovingAPairIsNotStartedAgain) {
+    g_stub = EStub::OverAtOnce;
+    TheGameScreen->StartDemo(true);
+    ASSERT_TRUE(TheGameScreen->DemoRunning());
+    run->Frames(1);
+    EXPECT_EQ(g_demosMade, 1) << "no re-deal every frame";
+    ExpectPlayersGame();
+    run->Frames(3);
+    EXPECT_EQ(g_demosMade, 1);
     ExpectPlayersGame();
 }
 

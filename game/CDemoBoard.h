@@ -1,0 +1,94 @@
+// The board of a demonstration that plays by itself: on a board of any kind,
+// every 21st update after a removal it picks the front-most free tile that
+// has a free partner (as the hint does), lets the pair blink for 40 updates
+// and removes it for 100 points. None of the player's board updates run.
+#pragma once
+
+#include "engine/OSound.h"
+#include "game/CDie.h"
+#include "game/CMahJongCfg.h"
+#include "interface/SoundIds.h"
+
+namespace NMahJong {
+
+template <class Board>
+class TDemoBoard : public Board {
+public:
+    static constexpr int kBlinkUpdates = 40;
+    static constexpr int kChooseUpdates = 20;
+    static constexpr int kPairPoints = 100;
+
+    using Board::Board;
+
+    void Update(int) override {
+        if (m_chosenFirst) {
+            if (m_blinkCountdown > 0) {
+                --m_blinkCountdown;
+                m_chosenFirst->BlinkHint(0);
+                m_chosenSecond->BlinkHint(0);
+                return;
+            }
+            RemoveChosen();
+        }
+        if (this->m_removingFlag == 0) {
+            if (m_chooseCountdown > 0) {
+                --m_chooseCountdown;
+                return;
+            }
+            m_chooseCountdown = kChooseUpdates;
+            Choose();
+            return;
+        }
+        this->RemovalStep();
+    }
+
+    CDie* ChosenFirst() const { return m_chosenFirst; }
+    CDie* ChosenSecond() const { return m_chosenSecond; }
+    // The pairs removed since the demonstration started.
+    int PairsRemoved() const { return m_pairsRemoved; }
+
+private:
+    void Choose() {
+        const auto& tiles = this->m_board;
+        for (std::size_t i = 0; i < tiles.size(); ++i) {
+            CDie* a = tiles[i];
+            if (!a->IsFree()) continue;
+            for (std::size_t j = i + 1; j < tiles.size(); ++j) {
+                CDie* b = tiles[j];
+                if (!b->IsFree() || !b->Matches(a->GetFace())) continue;
+                m_chosenFirst = a;
+                m_chosenSecond = b;
+                TheSound.Play(SoundTileSelected, false);
+                for (CDie* d : {a, b}) {
+                    d->Select(false);
+                    if (this->m_cfg) d->SetLevelStep(this->m_cfg->m_d_demo);
+                }
+                return;
+            }
+            a->Select(false);
+        }
+    }
+
+    void RemoveChosen() {
+        m_blinkCountdown = kBlinkUpdates;
+        for (CDie* d : {m_chosenFirst, m_chosenSecond}) d->StartRemoval();
+        for (CDie* d : {m_chosenFirst, m_chosenSecond}) d->RemoveFromGrid();
+        *this->m_score += kPairPoints;
+        for (CDie* d : {m_chosenFirst, m_chosenSecond}) {
+            this->EraseDie(d);
+            this->m_removing.push_back(d);
+        }
+        m_chosenFirst = m_chosenSecond = nullptr;
+        this->m_removingFlag = 1;
+        ++m_pairsRemoved;
+        TheSound.Play(SoundPairRemoved, false);
+    }
+
+    int m_blinkCountdown = kBlinkUpdates;
+    int m_chooseCountdown = kChooseUpdates;
+    CDie* m_chosenFirst = nullptr;
+    CDie* m_chosenSecond = nullptr;
+    int m_pairsRemoved = 0;
+};
+
+}  // namespace NMahJong

@@ -1,0 +1,65 @@
+#include "game/CDemoGame.h"
+
+#include "interface/CLabel.h"
+
+namespace NMahJong {
+
+namespace {
+
+template <class Board>
+CGameField* MakeDemoBoard(CMahJongCfg* cfg, OEngine* scene, const std::string& layoutPath, int* score) {
+    return new Board(cfg, scene, layoutPath, score);
+}
+
+// The demonstrations take their own pace: every tile shows from the start.
+void ShowAll(CGameField* board) {
+    if (!board) return;
+    for (CDie* d : board->Board()) d->SetVisible(true);
+}
+
+}  // namespace
+
+CDemoGame::CDemoGame(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene, OPropertyFile* store)
+    : TDemoGame(ClassicKind(), MakeDemoBoard<CDemoGameField>, nullptr, layoutPath, cfg, scene, store) {
+    ShowAll(m_board);
+}
+
+void CDemoGame::Update(int elapsedMs) {
+    if (m_board && !m_board->IsGameOver()) m_board->Update(elapsedMs);
+    CGame::RefreshLabels();
+}
+
+bool CDemoGame::IsGameOver() { return m_board && m_board->IsGameOver(); }
+
+int CDemoGame::DemoPairsRemoved() { return DemoBoard() ? DemoBoard()->PairsRemoved() : 0; }
+
+CDemoShufGame::CDemoShufGame(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene,
+                             OPropertyFile* store)
+    : TDemoGame(MakeDemoBoard<CDemoShufGameField>, layoutPath, cfg, scene, store) {
+    ShowAll(m_board);
+}
+
+void CDemoShufGame::Update(int elapsedMs) {
+    CDemoShufGameField* board = DemoBoard();
+    if (!board) return;
+    // No free reshuffle here: a stuck board waits, then pays.
+    if (board->NoMovesLeftIdle() && !board->IsGameOver() && board->GetDieCount() >= 2) {
+        if (m_stuckCountdown > 0) --m_stuckCountdown;
+        if (m_stuckCountdown == 0) {
+            board->Reshuffle(false);
+            m_stuckCountdown = kStuckUpdates;
+        }
+    }
+    if (!board->IsGameOver()) board->Update(elapsedMs);
+    CGame::RefreshLabels();
+    if (board->GetReshuffles() != m_shownReshuffles) {
+        m_shownReshuffles = board->GetReshuffles();
+        ShowReshuffles(m_shownReshuffles, kMovedLabelX, kMovedLabelY);
+    }
+}
+
+bool CDemoShufGame::IsGameOver() { return m_board && m_board->IsGameOver(); }
+
+int CDemoShufGame::DemoPairsRemoved() { return DemoBoard() ? DemoBoard()->PairsRemoved() : 0; }
+
+}  // namespace NMahJong
