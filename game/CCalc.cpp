@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr const char* kEmptyToken = "a";
 constexpr const char* kStoreKeys[] = {"calc_m_status",    "calc_m_last_entered", "calc_m_str",
                                       "calc_m_str_left", "calc_m_str_right",    "calc_m_str_res"};
 constexpr int kEntryTokens = 6;  // of one history entry
@@ -31,26 +30,16 @@ void Sanitise(CCalcState& s) {
     s.str_right.clear();
 }
 
-void WriteText(CTokenWriter& w, const std::string& s) {
-    w.WriteString(s.empty() ? kEmptyToken : s).WriteChar(' ');
-}
-
-bool ReadText(CTokenReader& r, std::string& s) {
-    if (!ReadWholeToken(r, s)) return false;
-    if (s == kEmptyToken) s.clear();
-    return true;
-}
-
 void WriteState(CTokenWriter& w, const CCalcState& s) {
     w.WriteInt(s.status).WriteChar(' ');
     w.WriteInt(s.last_entered).WriteChar(' ');
-    for (const std::string* t : {&s.str, &s.str_left, &s.str_right, &s.str_res}) WriteText(w, *t);
+    for (const std::string* t : {&s.str, &s.str_left, &s.str_right, &s.str_res}) WriteTextToken(w, *t);
 }
 
 bool ReadState(CTokenReader& r, CCalcState& s) {
     if (!ReadNumberToken(r, s.status) || !ReadNumberToken(r, s.last_entered)) return false;
     for (std::string* t : {&s.str, &s.str_left, &s.str_right, &s.str_res})
-        if (!ReadText(r, *t)) return false;
+        if (!ReadTextToken(r, *t)) return false;
     Sanitise(s);
     return true;
 }

@@ -7,6 +7,7 @@
 #include "game/CMahJongCfg.h"
 #include "game/CTokenStream.h"
 #include "game/GameKinds.h"
+#include "game/GameWidgets.h"
 #include "interface/SoundIds.h"
 #include "game/SFieldSection.h"
 #include "game/SLayout.h"
@@ -57,21 +58,9 @@ CGame::~CGame() {
     DropLabel(m_tilesLabel);
 }
 
-CLabel* CGame::MakeLabel(unsigned pieces) {
-    OClip* font = m_cfg ? m_cfg->m_glyph_font : nullptr;
-    CLabel* label = new CLabel(m_scene, font, 0, nullptr, m_cfg ? &m_cfg->m_btn_left : nullptr,
-                               m_cfg ? &m_cfg->m_btn_right : nullptr,
-                               m_cfg ? &m_cfg->m_btn_piece : nullptr, pieces);
-    if (auto* widgets = dynamic_cast<AMyEngine*>(m_scene)) widgets->AddWidget(label);
-    return label;
-}
+CLabel* CGame::MakeLabel(unsigned pieces) { return MakeGameLabel(m_cfg, m_scene, pieces); }
 
-void CGame::DropLabel(CLabel*& label) {
-    auto* widgets = dynamic_cast<AMyEngine*>(m_scene);
-    if (widgets && widgets->HasWidget(label)) widgets->RemoveWidget(label, true);
-    else delete label;
-    label = nullptr;
-}
+void CGame::DropLabel(CLabel*& label) { DropGameWidget(m_scene, label); }
 
 void CGame::RefreshLabels() {
     if (m_tilesLabel) m_tilesLabel->SetNumber(m_board ? m_board->GetDieCount() : 0, 6, 3, -10, 0);

@@ -605,11 +605,14 @@ void CGameField::WriteState(CTokenWriter& writer) {
     s.Write(writer);
 }
 
-bool CGameField::ReadState(CTokenReader& reader) {
+bool CGameField::ParseState(CTokenReader& reader, SStateSection& s) const {
+    OClip local;
+    return s.Read(reader, Limits(LayerPictures(local)));
+}
+
+void CGameField::ApplyState(const SStateSection& s) {
     OClip local;
     const OClip* pictures = LayerPictures(local);
-    SStateSection s;
-    if (!s.Read(reader, Limits(pictures))) return false;
     Restore(s.field, pictures);
     for (const STileRecord& t : s.removed) {
         CDie* d = CreateDie(t.face, t.x, t.y, m_layers[t.layer], m_scene, m_hoverMarker);
@@ -621,6 +624,12 @@ bool CGameField::ReadState(CTokenReader& reader) {
     m_scoreHistory = s.history;
     for (int& h : m_scoreHistory) h = ClampScore(h);
     if (m_scene) m_scene->SortClips();
+}
+
+bool CGameField::ReadState(CTokenReader& reader) {
+    SStateSection s;
+    if (!ParseState(reader, s)) return false;
+    ApplyState(s);
     return true;
 }
 

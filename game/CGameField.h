@@ -99,6 +99,10 @@ public:
     // A kind's board may follow the state with fields of its own.
     virtual void WriteState(CTokenWriter& writer);
     virtual bool ReadState(CTokenReader& reader);
+    // The two halves of ReadState: reading a whole state section without
+    // touching the board, and rebuilding the board from one.
+    bool ParseState(CTokenReader& reader, SStateSection& s) const;
+    void ApplyState(const SStateSection& s);
 
     // --- for the games and tests ---
     const std::vector<CFieldLayer*>& Layers() const { return m_layers; }

@@ -166,3 +166,11 @@ std::string UnescapeToken(const std::string& s) {
     }
     return out;
 }
+
+void WriteTextToken(CTokenWriter& w, const std::string& s) { w.WriteString(s.empty() ? "a" : s).WriteChar(' '); }
+
+bool ReadTextToken(CTokenReader& r, std::string& s) {
+    if (!ReadWholeToken(r, s)) return false;
+    if (s == "a") s.clear();
+    return true;
+}

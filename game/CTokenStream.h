@@ -77,6 +77,11 @@ bool ReadNumberToken(CTokenReader& r, T& v) {
     return !t.empty() && res.ec == std::errc() && res.ptr == last;
 }
 
+// A text token that may be empty: the empty text is written as the token "a"
+// (a blank alone would end the text's tokens), and "a" reads back as empty.
+void WriteTextToken(CTokenWriter& w, const std::string& s);
+bool ReadTextToken(CTokenReader& r, std::string& s);
+
 // A count of items that follow in the text, each of at least tokensPerItem
 // tokens: refused when it is negative, above max, or more than the tokens
 // left could hold, so that a damaged file never causes a huge allocation or

@@ -9,11 +9,15 @@
 #include "game/CDemoGame.h"
 #include "game/CGame.h"
 #include "game/CGameField.h"
+#include "game/CDemoMathGame.h"
+#include "game/CMathGame.h"
 #include "game/CShufGame.h"
 #include "game/CShufGameField.h"
 #include "game/DemoFiles.h"
 #include "game/CMahJongCfg.h"
 #include "game/SFieldSection.h"
+#include "game/CWordGame.h"
+#include "game/CDemoWordGame.h"
 
 namespace NMahJong {
 
@@ -37,6 +41,15 @@ CAGame* Make(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene, OP
     return new Game(layoutPath, cfg, scene, store);
 }
 
+// The word demonstration without its files is one that cannot be made.
+CAGame* MakeWordDemo(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene, OPropertyFile* store) {
+    try {
+        return new CDemoWordGame(layoutPath, cfg, scene, store, false);
+    } catch (const CDemoWordGame::CENoDemos&) {
+        return nullptr;
+    }
+}
+
 CAGame* MakeEditor(const std::string&, CMahJongCfg* cfg, OEngine* scene, OPropertyFile* store) {
     return new CConstrGame(cfg, scene, store);
 }
@@ -44,6 +57,16 @@ CAGame* MakeEditor(const std::string&, CMahJongCfg* cfg, OEngine* scene, OProper
 template <class Board>
 CGameField* MakeBoard(CMahJongCfg* cfg, OEngine* scene, const std::string& layoutPath, int* score) {
     return new Board(cfg, scene, layoutPath, score);
+}
+
+// Null without demonstration files: the game screen then plays the game.
+CAGame* MakeMathDemo(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene,
+                     OPropertyFile* store) {
+    try {
+        return new CDemoMathGame(layoutPath, cfg, scene, store, false);
+    } catch (const CDemoMathGame::CENoDemos&) {
+        return nullptr;
+    }
 }
 
 std::vector<SGameKind>& Rows() {
@@ -55,9 +78,11 @@ std::vector<SGameKind>& Rows() {
          &CMahJongCfg::m_shufgame, "ShufGame", kNoMatchFace - 1, 1, false, 36, Make<CShufGame>,
          Make<CDemoShufGame>, nullptr, MakeBoard<CShufGameField>},
         {PlayingWord, KindWord, TileWord, "Wort", &kWordSets, kWordGameSectionMarker,
-         &CMahJongCfg::m_wordgame, "WordGameField", 25, 3, false, 3, nullptr, nullptr, &kWordDemoFolder, nullptr},
+         &CMahJongCfg::m_wordgame, "WordGameField", 25, 3, false, 3, Make<CWordGame>, MakeWordDemo,
+         &kWordDemoFolder, MakeBoard<CWordGameField>},
         {PlayingMath, KindMath, TileMath, "Rechen", &kMathSets, kMathGameSectionMarker,
-         &CMahJongCfg::m_mathgame, "MathGameField", 14, 2, false, 3, nullptr, nullptr, &kMathDemoFolder, nullptr},
+         &CMahJongCfg::m_mathgame, "MathGameField", 14, 2, false, 3, Make<CMathGame>, MakeMathDemo,
+         &kMathDemoFolder, MakeBoard<CMathGameField>},
         // The editor's test deal uses classic tiles; it has no tile sets, sections
         // or store keys of its own and loads its own background.
         {PlayingEditor, KindEditor, TileClassic, "Editor", nullptr, nullptr, nullptr, nullptr,
@@ -71,8 +96,14 @@ const std::vector<STileKind> kTileKinds = {
      [](int face, int x, int y, CFieldLayer* layer, OEngine* scene, OClip* marker) -> CDie* {
          return new CGameDie(face, x, y, layer, scene, marker);
      }},
-    {TileWord, [](CDealer& d) { return d.DrawLetter(); }, nullptr},
-    {TileMath, [](CDealer& d) { return d.DrawSymbol(); }, nullptr},
+    {TileWord, [](CDealer& d) { return d.DrawLetter(); },
+     [](int face, int x, int y, CFieldLayer* layer, OEngine* scene, OClip* marker) -> CDie* {
+         return new CWordDie(face, x, y, layer, scene, marker);
+     }},
+    {TileMath, [](CDealer& d) { return d.DrawSymbol(); },
+     [](int face, int x, int y, CFieldLayer* layer, OEngine* scene, OClip* marker) -> CDie* {
+         return new CMathDie(face, x, y, layer, scene, marker);
+     }},
     {TileShuffle, [](CDealer& d) { return d.DrawFromBag(); },
      [](int face, int x, int y, CFieldLayer* layer, OEngine* scene, OClip* marker) -> CDie* {
          return new CShufDie(face, x, y, layer, scene, marker);

@@ -9,6 +9,7 @@
 #include "game/CDealer.h"
 #include "game/CDie.h"
 #include "game/CGameField.h"
+#include "game/CWordGame.h"
 #include "game/GameKinds.h"
 #include "support/GameFixtures.h"
 
@@ -111,12 +112,16 @@ TEST_F(BoardSeams, TheBoardMakesTilesOfItsKindsTileClass) {
     CDie* d = classic.CreateDie(5, 0, 0, nullptr, screen, nullptr);
     EXPECT_NE(dynamic_cast<CGameDie*>(d), nullptr);
     delete d;
-    // A tile class this program does not have yet makes no tile.
-    struct WordBoard : CGameField {
-        WordBoard(CMahJongCfg* cfg, OEngine* scene, int* score)
-            : CGameField(*FindPlaying(PlayingWord), cfg, scene, "", score) {}
-    } word(&cfg, screen, &score);
-    EXPECT_EQ(word.CreateDie(5, 0, 0, nullptr, screen, nullptr), nullptr);
+    // A board of the word kind makes letter tiles; a tile class this
+    // program does not have yet makes no tile.
+    struct KindBoard : CGameField {
+        KindBoard(int playing, CMahJongCfg* cfg, OEngine* scene, int* score)
+            : CGameField(*FindPlaying(playing), cfg, scene, "", score) {}
+    } word(PlayingWord, &cfg, screen, &score), math(PlayingMath, &cfg, screen, &score);
+    d = word.CreateDie(5, 0, 0, nullptr, screen, nullptr);
+    EXPECT_NE(dynamic_cast<CWordDie*>(d), nullptr);
+    delete d;
+    EXPECT_EQ(math.CreateDie(5, 0, 0, nullptr, screen, nullptr), nullptr);
 }
 
 TEST_F(BoardSeams, TheReshuffleOnlySwapsPlaces) {

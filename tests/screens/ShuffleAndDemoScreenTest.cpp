@@ -17,6 +17,8 @@
 #include "game/CGame.h"
 #include "game/CShufGame.h"
 #include "game/CShufGameField.h"
+#include "game/CDemoWordGame.h"
+#include "game/CWordGame.h"
 #include "game/DemoFiles.h"
 #include "game/GameKinds.h"
 #include "interface/CBubleButton.h"
@@ -77,6 +79,7 @@ protected:
         ASSERT_TRUE(Settled());
     }
     CGameField* Board() const {
+        if (auto* word = dynamic_cast<CWordGame*>(TheGameScreen->Game())) return word->Board();
         auto* game = dynamic_cast<CGame*>(TheGameScreen->Game());
         return game ? game->Board() : nullptr;
     }
@@ -232,6 +235,51 @@ TEST_F(KindScreenTest, TheShuffleDemonstrationPlaysUntilAPressGivesTheGameBack) 
     EXPECT_NE(dynamic_cast<CShufGame*>(TheGameScreen->Game()), nullptr);
 }
 
+TEST_F(KindScreenTest, AWordGameAutosavesWithItsWordAndTheWordDemonstrationReplaysAFile) {
+    Start(PlayingWord);
+    auto* game = dynamic_cast<CWordGame*>(TheGameScreen->Game());
+    ASSERT_NE(game, nullptr);
+    EXPECT_STREQ(TheGameScreen->KindTitle()->GetText(), "Wort");
+    ASSERT_TRUE(Settled());
+    RemoveAPair();
+    run->Frames(2);
+    const std::string word = game->CurrentWord();
+    ASSERT_EQ(word.size(), 1u);
+    run->hb.SaveFrame(kShots + "/word_board.png");
+    const auto tiles = Tiles(Board());
+    const int score = TheGameScreen->Score;
+
+    // "Demo": a generated file replayed, with its words and bonuses.
+    DemoFromTheMenu();
+    ASSERT_TRUE(TheGameScreen->DemoRunning());
+    auto* demo = dynamic_cast<CDemoWordGame*>(TheGameScreen->Game());
+    ASSERT_NE(demo, nullptr);
+    ASSERT_TRUE(Played(6));
+    run->Frames(20);
+    EXPECT_GT(TheGameScreen->Score, 2 * TheGameScreen->Cfg.m_score_per_jong * demo->DemoPairsRemoved())
+        << "a word was spelled";
+    run->hb.SaveFrame(kShots + "/word_demo.png");
+    run->Click(400, static_cast<int>(TheGameScreen->Cfg.layer_pos_y) + 200);
+    run->Frames(2);
+    EXPECT_FALSE(TheGameScreen->DemoRunning());
+    EXPECT_EQ(TheGameScreen->Score, score);
+    EXPECT_EQ(Tiles(Board()), tiles);
+
+    // Autosave keeps the board and the word.
+    TheGameScreen->Autosave = true;
+    run.reset();
+    OPropertyFile saved;
+    ASSERT_TRUE(folder.ReadOptions(saved));
+    EXPECT_EQ(saved.GetStdString("m_compil_word", ""), word);
+    Restart();
+    auto* back = dynamic_cast<CWordGame*>(TheGameScreen->Game());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->CurrentWord(), word);
+    EXPECT_STREQ(back->WordLabel()->GetText(), word.c_str());
+    EXPECT_EQ(Tiles(back->Board()), tiles);
+    EXPECT_EQ(TheGameScreen->Score, score);
+}
+
 TEST_F(KindScreenTest, TheClassicDemonstrationRunsToItsEndAndStartsAgain) {
     Start(PlayingClassic, true);
     RunsToItsEndAndRestarts();
@@ -267,10 +315,14 @@ TEST_F(KindScreenTest, ReplayingDemonstrationsWithoutFilesNeverStartAndEndNoProg
     } kinds[] = {{PlayingWord, "data/WordDemo/wd000.dm"}, {PlayingMath, "data/MDemo/md000.dm"}};
     for (const Kind& k : kinds) {
         SCOPED_TRACE(k.playing);
+        // The folder holds none of the kind's files (the generated ones too).
+        std::filesystem::remove_all(std::filesystem::path(folder.Path(k.file)).parent_path());
         // Stand-ins for the kind's game and for a demonstration that finds no files.
         GameFactory oldGame = SetGameFactory(k.playing, StandInGame);
         GameFactory oldDemo = SetDemoFactory(k.playing, ThrowingDemo);
         g_made = 0;
+        // The generated files of the kind are links of this folder: gone here only.
+        std::filesystem::remove_all(folder.Path(std::filesystem::path(k.file).parent_path().string()));
         TheGameScreen->m_playing_game = k.playing;
         CAGame* players = TheGameScreen->Game();
         TheGameScreen->StartDemo(true);

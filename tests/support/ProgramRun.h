@@ -16,6 +16,7 @@
 #include "engine/OKeys.h"
 #include "engine/OPropertyFile.h"
 #include "engine/OSound.h"
+#include "interface/CLabel.h"
 #include "interface/SharedResources.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "screens/OMainWindow.h"
@@ -123,6 +124,15 @@ public:
     void Click(int x, int y) {
         TheMainWindow.OnLButtonDown(x, y);
         TheMainWindow.OnLButtonUp(x, y);
+    }
+    // A click in the middle of a widget's bubble, and the frames in which it
+    // reports itself and its screen reacts.
+    void ClickWidget(const CLabel* widget) {
+        ASSERT_NE(widget, nullptr);
+        const OEngine* screen = widget->Owner();
+        OPoint3 a = widget->GetPos(), b = widget->GetEndPos();
+        Click(screen->X() + static_cast<int>((a.x + b.x) / 2), screen->Y() + static_cast<int>((a.y + b.y) / 2));
+        Frames(2);
     }
     // The pointer moved to the window's client point (x, y) as the window
     // stands now: the last mouse event and the desktop pointer both say so.

@@ -85,13 +85,7 @@ protected:
     }
     // A click in the middle of a widget's bubble, and the frames in which it
     // reports itself and its screen reacts.
-    void ClickWidget(const CLabel* widget) {
-        ASSERT_NE(widget, nullptr);
-        const OEngine* screen = widget->Owner();
-        OPoint3 a = widget->GetPos(), b = widget->GetEndPos();
-        Click(screen->X() + static_cast<int>((a.x + b.x) / 2), screen->Y() + static_cast<int>((a.y + b.y) / 2));
-        Frames(2);
-    }
+    void ClickWidget(const CLabel* widget) { run->ClickWidget(widget); }
     // A click in the middle of a sprite control of the current screen, and
     // the frame in which its screen reacts.
     void ClickClip(const OClip* c) {

@@ -69,7 +69,8 @@ TEST(GameFolder, TheGeneratorWritesTheSameFilesEveryTime) {
     auto first = Files(a.Path()), second = Files(b.Path());
     ASSERT_GT(first.size(), 60u);
     for (const char* needed : {"mahjong.cfg", "mahjong.hhh", "clp/a1.clp", "clp/i1.clp", "clp/Game/sk0.clp",
-                               "clp/help/frei.clp", "wav/i0.wav", "data/mj/001.mj", "data/wj/eng.voc"})
+                               "clp/help/frei.clp", "wav/i0.wav", "data/mj/001.mj", "data/wj/eng.voc",
+                               "data/MDemo/md000.dm", "data/MDemo/md001.dm", "data/MDemo/md002.dm"})
         EXPECT_TRUE(first.count(needed)) << needed;
     EXPECT_TRUE(fs::is_directory(a.Path("data/custom")));
     ASSERT_EQ(first.size(), second.size());

@@ -208,6 +208,8 @@ private:
     unsigned seed_ = 0;
 };
 
+}  // namespace
+
 // The moves of the order, each checked against the replay's resolution on
 // the board in its order; false when a cell would name another tile.
 bool ToMoves(const std::vector<CDie*>& board, const Order& order, std::vector<NMahJong::SDemoMove>& moves) {
@@ -223,8 +225,6 @@ bool ToMoves(const std::vector<CDie*>& board, const Order& order, std::vector<NM
     }
     return true;
 }
-
-}  // namespace
 
 bool PlanRemovals(const std::vector<CDie*>& board, unsigned seed, Order& order, long maxSteps) {
     order.clear();

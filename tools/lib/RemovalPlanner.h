@@ -30,6 +30,11 @@ using Order = std::vector<std::pair<NMahJong::CDie*, NMahJong::CDie*>>;
 bool PlanRemovals(const std::vector<NMahJong::CDie*>& board, unsigned seed, Order& order,
                   long maxSteps = 200000);
 
+// The moves of the order, each checked against the replay's resolution on
+// the board in its order; false when a cell would name another tile.
+bool ToMoves(const std::vector<NMahJong::CDie*>& board, const Order& order,
+             std::vector<NMahJong::SDemoMove>& moves);
+
 struct SPlannedBoard {
     SFieldSection field;                     // the deal, tiles in board order (front-most first)
     std::vector<NMahJong::SDemoMove> moves;  // every tile once, in removal order

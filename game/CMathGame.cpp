@@ -1,0 +1,463 @@
+#include "game/CMathGame.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "engine/OClip.h"
+#include "engine/OEngine.h"
+#include "engine/OPropertyFile.h"
+#include "engine/OSound.h"
+#include "game/CDealer.h"
+#include "game/CFieldLayer.h"
+#include "game/CMahJongCfg.h"
+#include "game/CTokenStream.h"
+#include "game/GameKinds.h"
+#include "game/GameWidgets.h"
+#include "game/SFieldSection.h"
+#include "game/SLayout.h"
+#include "interface/CBubleButton.h"
+#include "interface/CLabel.h"
+#include "interface/SoundIds.h"
+
+namespace NMahJong {
+
+namespace {
+
+constexpr const char* kReshuffleText = "Neuanordnungen: ";
+constexpr const char* kClearText = "L\xF6schen";  // Windows-1252
+constexpr unsigned kReshufflePieces = 17;          // "Neuanordnungen: 3"
+constexpr unsigned kClearPieces = 7;
+constexpr unsigned kCompilPieces = 20;
+constexpr int kBonusColumn = 4;
+
+const OClip* MathTileSet(const CMahJongCfg* cfg) {
+    if (!cfg || cfg->m_mathskin < 0 || cfg->m_mathskin >= static_cast<int>(cfg->m_math_skins.size()))
+        return nullptr;
+    return cfg->m_math_skins[cfg->m_mathskin];
+}
+
+int Clamped(int reshuffles) { return std::clamp(reshuffles, 0, CMathGameField::kReshuffles); }
+
+int Trunc(double v) { return static_cast<int>(std::trunc(v)); }
+
+void SetText(CLabel* label, const std::string& text, const OPoint3& at) {
+    if (label) label->SetText(text.c_str(), Trunc(at.x), Trunc(at.y), Trunc(at.z), 0);
+}
+
+void SetNumber(CLabel* label, int n, const OPoint3& at) {
+    if (label) label->SetNumber(n, Trunc(at.x), Trunc(at.y), Trunc(at.z), 0);
+}
+
+}  // namespace
+
+char MathSymbol(int face) {
+    static const char kSymbols[] = "0123456789+-*/=";
+    return face >= 0 && face < 15 ? kSymbols[face] : 0;
+}
+
+CMathDie::CMathDie(int face, int x, int y, CFieldLayer* layer, OEngine* scene, OClip* hoverMarker)
+    : CDie(x, y, layer, scene, hoverMarker) {
+    MakeLooks(face, MathTileSet(Cfg()));
+}
+
+// --- the board ---
+
+CMathGameField::CMathGameField(CMahJongCfg* cfg, OEngine* scene, const std::string& layoutPath,
+                               int* score)
+    : CGameField(*FindPlaying(PlayingMath), cfg, scene, layoutPath, score) {
+    // The board's own marker, made anew from the settings' marker clip.
+    if (m_scene && m_scene->HasClip(m_hoverMarker)) m_scene->RemoveClip(m_hoverMarker, true);
+    else delete m_hoverMarker;
+    m_hoverMarker = new OClip(cfg ? &cfg->m_mark_clip : nullptr);
+    m_hoverMarker->visible = false;
+    m_factor = 0;  // every pair scores 2 x m_score_per_jong
+    if (m_scene) m_scene->AddClip(m_hoverMarker);
+}
+
+bool CMathGameField::Deal(CDealer& dealer) { return dealer.DealArithmetic(m_layoutCount, m_board); }
+
+void CMathGameField::NewGame() {
+    OClip local;
+    const OClip* pictures = LayerPictures(local);
+    // One deal, whatever it filled: the equations decide the tile count.
+    if (ReadLayout(m_layoutPath, pictures) == Dealt) DealTiles();
+    if (m_scene) m_scene->SortClips();
+    SortByDepth();
+    for (CDie* d : m_board) Prepare(d);
+}
+
+void CMathGameField::AppendSymbol(const CDie* first) {
+    if (char c = first ? MathSymbol(first->GetFace()) : 0) m_compil_word += c;
+}
+
+void CMathGameField::RemoveSelectedPair() {
+    if (!m_first || !m_second) return;
+    AppendSymbol(m_first);
+    CGameField::RemoveSelectedPair();
+}
+
+bool CMathGameField::NoMovesLeft() {
+    if (m_board.empty()) return true;
+    return m_reshuffles == 0 && CGameField::NoMovesLeft();
+}
+
+bool CMathGameField::NoMovesLeftIdle() { return CGameField::NoMovesLeft() && m_removingFlag == 0; }
+
+void CMathGameField::Reshuffle() {
+    if (m_reshuffles <= 0) return;
+    --m_reshuffles;
+    if (m_first) m_first->Select(false);
+    m_first = nullptr;
+    CGameField::Reshuffle();
+    SortByDepth();
+    for (CDie* d : m_removed) delete d;
+    m_removed.clear();
+    m_scoreHistory.clear();
+    if (m_scene) m_scene->SortClips();
+    m_gameOver = NoMovesLeft();
+}
+
+void CMathGameField::SaveToStore(OPropertyFile& store) {
+    CGameField::SaveToStore(store);
+    store.SetInt(MemberKey("reshuffles"), m_reshuffles);
+    store.SetString(MemberKey("compil_word"), m_compil_word);
+}
+
+void CMathGameField::LoadFromStore(OPropertyFile& store) {
+    // Read first: the board's own restore asks NoMovesLeft, which counts them.
+    m_reshuffles = Clamped(store.GetInt(MemberKey("reshuffles"), kReshuffles));
+    m_compil_word = store.GetStdString(MemberKey("compil_word"), "");
+    CGameField::LoadFromStore(store);
+    m_gameOver = NoMovesLeft();
+}
+
+void CMathGameField::WriteTail(CTokenWriter& writer) {
+    writer.WriteInt(m_reshuffles).WriteChar(' ');
+    WriteTextToken(writer, m_compil_word);
+}
+
+void CMathGameField::WriteState(CTokenWriter& writer) {
+    CGameField::WriteState(writer);
+    WriteTail(writer);
+}
+
+void CMathGameField::WriteFieldState(CTokenWriter& writer) {
+    WriteFieldSection(writer);
+    WriteTail(writer);
+}
+
+bool CMathGameField::ReadWithTail(CTokenReader& reader, bool whole) {
+    // The whole text is checked before the board is touched.
+    const int start = reader.Position();
+    OClip local;
+    const SSectionLimits limits = Limits(LayerPictures(local));
+    SStateSection state;
+    SFieldSection field;
+    if (!(whole ? state.Read(reader, limits) : field.Read(reader, limits))) return false;
+    int reshuffles = 0;
+    std::string word;
+    if (!ReadNumberToken(reader, reshuffles) || !ReadTextToken(reader, word)) return false;
+    const int end = reader.Position();
+    reader.Seek(start);
+    if (!(whole ? CGameField::ReadState(reader) : ReadFieldSection(reader))) return false;
+    reader.Seek(end);
+    m_reshuffles = Clamped(reshuffles);
+    m_compil_word = word;
+    m_gameOver = NoMovesLeft();
+    return true;
+}
+
+bool CMathGameField::ReadState(CTokenReader& reader) { return ReadWithTail(reader, true); }
+
+bool CMathGameField::ReadFieldState(CTokenReader& reader) { return ReadWithTail(reader, false); }
+
+// --- the game ---
+
+CMathGame::CMathGame(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene, OPropertyFile* store)
+    : CMathGame(layoutPath, cfg, scene, store, true) {}
+
+CMathGame::CMathGame(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene, OPropertyFile* store,
+                     bool startLayout)
+    : CAGame(cfg, scene, store), m_layout_path(layoutPath) {
+    if (cfg) m_bonus.Init(scene, Trunc(cfg->m_vbonus_math.x), Trunc(cfg->m_vbonus_math.y), kBonusColumn);
+    const OPoint3 reshuffleAt = cfg ? cfg->m_vmathgamereshuffles : OPoint3();
+    m_reshuffle_button = MakeGameButton(cfg, scene, kReshufflePieces);
+    SetText(m_reshuffle_button, std::string(kReshuffleText) + "3", reshuffleAt);
+    m_reshuffle_button->SetPos(Trunc(reshuffleAt.x), Trunc(reshuffleAt.y), Trunc(reshuffleAt.z));
+
+    m_background = new OClip(cfg ? &cfg->m_math_background : nullptr);
+    m_background->SetPos(0, 0, 500);
+    if (m_scene) m_scene->AddClip(m_background);
+
+    m_score_label = MakeGameLabel(cfg, scene, 6);
+    m_tiles_label = MakeGameLabel(cfg, scene, 3);
+    m_compil_label = MakeGameLabel(cfg, scene, kCompilPieces);
+    ShowEquation();
+
+    const OPoint3 clearAt = cfg ? cfg->m_vclear : OPoint3();
+    m_clear_button = MakeGameButton(cfg, scene, kClearPieces);
+    SetText(m_clear_button, kClearText, clearAt);
+    m_clear_button->SetPos(Trunc(clearAt.x), Trunc(clearAt.y), Trunc(clearAt.z));
+
+    if (m_scene) m_scene->SortClips();
+    ResetFade();
+    if (cfg) {
+        m_mdt_alphabonus = cfg->m_mdt_alphabonus;
+        m_pdt_alphabonus = cfg->m_pdt_alphabonus;
+    }
+    m_layouts = ListLayoutFiles(cfg ? cfg->m_work_dir : std::string());
+    if (!startLayout) return;
+    for (std::size_t i = 0; i < m_layouts.size(); ++i)
+        if (m_layouts[i] == m_layout_path) {
+            StartLayout(static_cast<int>(i));
+            break;
+        }
+}
+
+CMathGame::~CMathGame() {
+    delete m_board;
+    m_board = nullptr;
+    if (m_scene && m_scene->HasClip(m_background)) m_scene->RemoveClip(m_background, true);
+    else delete m_background;
+    for (CLabel** w : {&m_compil_label, &m_score_label, &m_tiles_label}) DropGameWidget(m_scene, *w);
+    for (CBubleButton** b : {&m_reshuffle_button, &m_clear_button}) {
+        CLabel* w = *b;
+        DropGameWidget(m_scene, w);
+        *b = nullptr;
+    }
+    m_bonus.Release();
+}
+
+void CMathGame::StartLayout(int index) {
+    if (index < 0 || index >= static_cast<int>(m_layouts.size())) return;
+    delete m_board;
+    m_board = new CMathGameField(m_cfg, m_scene, m_layouts[index], m_score);
+    CurrentLayoutPath = m_layouts[index];
+    m_board->StartNewGame();
+    *m_score = 0;
+    ResetFade();
+    m_calc.Reset();
+    RefreshLabels(m_board);
+    m_compil_word.clear();
+    ShowEquation();
+    m_bonus.Hide();
+}
+
+int CMathGame::Bonus(int length) { return (length + 1) * length * 50; }
+
+void CMathGame::ResetFade() {
+    m_bonus_fade = false;
+    m_bonus_fade_in = true;
+    m_bonus_alpha = 255;
+}
+
+void CMathGame::RefreshLabels(const CMathGameField* board) {
+    if (!m_cfg) return;
+    SetNumber(m_tiles_label, board ? board->GetDieCount() : 0, m_cfg->m_vdies);
+    SetNumber(m_score_label, *m_score, m_cfg->m_vscore);
+}
+
+void CMathGame::ShowEquation() {
+    SetText(m_compil_label, m_compil_word, m_cfg ? m_cfg->m_vcompil_math : OPoint3());
+}
+
+void CMathGame::PayBonus() {
+    const int bonus = Bonus(static_cast<int>(m_compil_word.size()));
+    *m_score += bonus;
+    if (m_cfg) SetNumber(m_score_label, *m_score, m_cfg->m_vscore);
+    m_bonus_fade = true;
+    m_bonus_alpha = 255;
+    m_bonus_fade_in = true;
+    m_bonus.SetValue(bonus);
+    m_bonus.Show();
+    TheSound.Play(SoundBonus, true);
+}
+
+bool CMathGame::TakeTypedSymbols(CMathGameField& board) {
+    const std::string typed = board.GetCompiledWord();
+    if (typed == m_compil_word || typed.empty()) return false;
+    // Every symbol appended since the last frame; a string that does not
+    // continue the equation shown gives its last symbol only.
+    std::string fresh = typed.substr(typed.size() - 1);
+    if (typed.size() > m_compil_word.size() && typed.compare(0, m_compil_word.size(), m_compil_word) == 0)
+        fresh = typed.substr(m_compil_word.size());
+    for (char c : fresh) {
+        m_calc.OnChar(c);
+        m_compil_word = m_calc.GetText();
+        if (m_calc.IsSolved()) PayBonus();
+    }
+    board.SetCompiledWord(m_compil_word);
+    return true;
+}
+
+void CMathGame::FadeStep() {
+    if (!m_bonus_fade) return;
+    m_bonus.SetAlpha(m_bonus_alpha);
+    if (m_bonus_fade_in) m_bonus_alpha -= m_mdt_alphabonus;
+    else m_bonus_alpha += m_pdt_alphabonus;
+    if (m_bonus_fade_in && m_bonus_alpha < m_mdt_alphabonus) m_bonus_fade_in = false;
+    if (!m_bonus_fade_in && m_bonus_alpha > 255 - m_pdt_alphabonus) {
+        ResetFade();
+        m_bonus.Hide();
+    }
+}
+
+void CMathGame::Update(int elapsedMs) {
+    if (m_board) {
+        if (!m_board->IsGameOver()) {
+            m_board->SetPointer(m_pointerX, m_pointerY);
+            m_board->Update(elapsedMs);
+            const std::string text = kReshuffleText + std::to_string(m_board->GetReshuffles());
+            if (m_cfg && text != m_reshuffle_button->GetText())
+                SetText(m_reshuffle_button, text, m_cfg->m_vmathgamereshuffles);
+            if (m_board->GetReshuffles() < 1) m_reshuffle_button->Hide();
+            else m_reshuffle_button->Show();
+        }
+        const std::string typed = m_board->GetCompiledWord();
+        if (typed != m_compil_word) {
+            m_expressions.push_back(m_compil_word);
+            if (!TakeTypedSymbols(*m_board)) m_compil_word.clear();
+            ShowEquation();
+        }
+        FadeStep();
+    }
+    if (m_compil_word.empty()) m_clear_button->Hide();
+    else m_clear_button->Show();
+    m_bonus.Update(elapsedMs);
+}
+
+bool CMathGame::OnLeftClick(int x, int y) {
+    if (!m_board) return false;
+    m_board->Click(x, y);
+    RefreshLabels(m_board);
+    return false;
+}
+
+bool CMathGame::OnRightClick(int, int) { return false; }
+
+void CMathGame::OnKeyDown(int, int) {}
+
+void CMathGame::OnCommand(CLabel* widget) {
+    if (!m_board) return;
+    if (widget == m_reshuffle_button) {
+        m_board->Reshuffle();
+        m_expressions.clear();
+    } else if (widget == m_clear_button && !m_compil_word.empty()) {
+        m_expressions.push_back(m_compil_word);
+        m_board->PushScore(*m_score);
+        m_calc.PushState();
+        m_compil_word.clear();
+        m_board->SetCompiledWord("");
+        m_calc.Reset();
+        ShowEquation();
+    }
+}
+
+void CMathGame::Undo() {
+    if (!m_board || m_expressions.empty() || !m_board->Undo()) return;
+    m_calc.Undo();
+    m_compil_word = m_expressions.back();
+    m_expressions.pop_back();
+    m_board->SetCompiledWord(m_compil_word);
+    ShowEquation();
+    RefreshLabels(m_board);
+    m_bonus.Hide();
+    TheSound.Play(SoundUndo, true);
+}
+
+void CMathGame::Hint() {
+    if (m_board) m_board->ForceHint();
+}
+
+void CMathGame::SetTileSet(int index) {
+    if (m_board) m_board->SetTileSet(index);
+}
+
+void CMathGame::Show(bool on) {
+    for (CLabel* l : {static_cast<CLabel*>(m_tiles_label), m_score_label,
+                      static_cast<CLabel*>(m_clear_button), m_compil_label,
+                      static_cast<CLabel*>(m_reshuffle_button)}) {
+        if (on) l->Show();
+        else l->Hide();
+    }
+    if (!on) m_bonus.Hide();
+    if (m_board) m_board->Show(on);
+}
+
+void CMathGame::WriteSection(CTokenWriter& writer) {
+    if (!m_board) return;
+    writer.WriteCStr(kMathGameSectionMarker).WriteChar(' ');
+    m_board->WriteState(writer);
+    m_calc.WriteSection(writer);
+    writer.WriteInt(static_cast<int>(m_expressions.size())).WriteChar(' ');
+    for (const std::string& e : m_expressions) WriteTextToken(writer, e);
+    writer.WriteString(m_compil_word).WriteChar(' ');
+}
+
+void CMathGame::SaveFile() {
+    constexpr const char* kSaveFile = "save.bin";
+    CTokenReader old;
+    old.LoadFile(kSaveFile);
+    CTokenWriter w;
+    CopyOtherSections(old, kMathGameSectionMarker, w);
+    WriteSection(w);
+    w.SaveFile(kSaveFile, false);
+}
+
+void CMathGame::ReadSection(CTokenReader& reader) {
+    if (!m_board || reader.AtEnd()) return;
+    m_expressions.clear();
+    reader.Seek(0);
+    if (SeekSection(reader, kMathGameSectionMarker) && m_board->ReadState(reader) &&
+        m_calc.ReadSection(reader)) {
+        // The count is refused when the tokens left cannot hold it.
+        int count = 0;
+        std::vector<std::string> expressions;
+        bool ok = ReadCountToken(reader, count, INT_MAX, 1);
+        for (int i = 0; ok && i < count; ++i) {
+            std::string e;
+            ok = ReadTextToken(reader, e);
+            expressions.push_back(e);
+        }
+        std::string word;
+        if (ok) {
+            reader.ReadString(word);
+            m_expressions = std::move(expressions);
+            m_compil_word = word;
+        }
+    }
+    ResetFade();
+    RefreshLabels(m_board);
+    ShowEquation();
+    m_bonus.Hide();
+}
+
+void CMathGame::SaveToStore(OPropertyFile& store) {
+    if (!m_board) return;
+    m_board->SaveToStore(store);
+    m_calc.SaveToStore(store);
+    store.SetString("m_compil_word", m_compil_word);
+}
+
+void CMathGame::LoadFromStore(OPropertyFile& store) {
+    if (!m_board) return;
+    m_expressions.clear();
+    m_board->LoadFromStore(store);
+    m_calc.LoadFromStore(store);
+    m_compil_word = store.GetStdString("m_compil_word", "");
+    ShowEquation();
+    RefreshLabels(m_board);
+    m_bonus.Hide();
+    ResetFade();
+}
+
+bool CMathGame::IsGameOver() {
+    if (!m_board || !m_board->IsGameOver()) return false;
+    if (m_board->GetReshuffles() == 0) m_reshuffle_button->Hide();
+    return true;
+}
+
+bool CMathGame::IsDealing() { return m_board && m_board->IsDealing(); }
+
+}  // namespace NMahJong

@@ -1,0 +1,534 @@
+#include "game/CWordGame.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/OClip.h"
+#include "engine/OEngine.h"
+#include "engine/OPropertyFile.h"
+#include "engine/OSound.h"
+#include "game/CDealer.h"
+#include "game/CFieldLayer.h"
+#include "game/CMahJongCfg.h"
+#include "game/CTokenStream.h"
+#include "game/GameKinds.h"
+#include "game/SFieldSection.h"
+#include "game/SLayout.h"
+#include "interface/AMyEngine.h"
+#include "interface/CBubleButton.h"
+#include "interface/CLabel.h"
+#include "interface/SoundIds.h"
+
+namespace NMahJong {
+
+namespace {
+constexpr const char* kSaveFile = "save.bin";
+constexpr const char* kReshuffleText = "Neuanordnungen: ";
+constexpr int kMaxUsedWords = SFieldSection::kMaxTiles / 2;
+
+int Ix(double v) { return static_cast<int>(v); }
+}  // namespace
+
+// --- tile ---
+
+const OClip* WordTileSet(const CMahJongCfg* cfg) {
+    if (!cfg || cfg->m_wordskin < 0 || cfg->m_wordskin >= static_cast<int>(cfg->m_word_skins.size()))
+        return nullptr;
+    return cfg->m_word_skins[cfg->m_wordskin];
+}
+
+CWordDie::CWordDie(int face, int x, int y, CFieldLayer* layer, OEngine* scene, OClip* hoverMarker)
+    : CDie(x, y, layer, scene, hoverMarker) {
+    MakeLooks(face, WordTileSet(Cfg()));
+}
+
+// --- board ---
+
+CWordGameField::CWordGameField(CMahJongCfg* cfg, OEngine* scene, const std::string& layoutPath,
+                               int* score)
+    : CGameField(*FindPlaying(PlayingWord), cfg, scene, layoutPath, score) {
+    // Every pair pays twice the pair points, whatever the pace.
+    m_factor = 0;
+}
+
+std::string CWordGameField::Letter(const CDie* d) {
+    return std::string(1, static_cast<char>('A' + d->GetFace()));
+}
+
+void CWordGameField::Update(int elapsedMs) {
+    // The pair points do not depend on time here: the countdown stands still.
+    const int countdown = m_countdown;
+    CGameField::Update(elapsedMs);
+    m_countdown = countdown;
+    TrackPointer();
+}
+
+void CWordGameField::TrackPointer() {
+    if (m_dealing) return;
+    const CDie* under = TileAt(m_pointerX, m_pointerY);
+    if (under == m_underPointer) return;
+    m_underPointer = under;
+    m_hintText = m_word + (under ? Letter(under) : std::string());
+}
+
+void CWordGameField::SetWord(const std::string& w) {
+    m_word = w;
+    m_hintText = w;
+    const CDie* under = m_dealing ? nullptr : TileAt(m_pointerX, m_pointerY);
+    m_underPointer = under;
+    if (under) m_hintText += Letter(under);
+}
+
+void CWordGameField::RemoveSelectedPair() {
+    if (m_first && m_second) m_word += Letter(m_first);
+    CGameField::RemoveSelectedPair();
+}
+
+bool CWordGameField::NoMovesLeft() {
+    if (m_board.empty()) return true;
+    return m_reshuffles == 0 && CGameField::NoMovesLeft();
+}
+
+bool CWordGameField::NoMovesLeftIdle() { return CGameField::NoMovesLeft() && !IsRemoving(); }
+
+bool CWordGameField::Deal(CDealer& dealer) { return dealer.DealOrReshuffle(m_board); }
+
+void CWordGameField::Reshuffle() {
+    if (m_reshuffles <= 0) return;
+    --m_reshuffles;
+    if (m_first) m_first->Select(false);
+    m_first = nullptr;
+    CGameField::Reshuffle();
+    SortByDepth();
+    for (CDie* d : m_removed) delete d;
+    m_removed.clear();
+    m_scoreHistory.clear();
+    // Tiles under the pointer or hinted may have moved.
+    m_underPointer = nullptr;
+    ResetHint();
+    if (m_scene) m_scene->SortClips();
+    m_gameOver = NoMovesLeft();
+    if (m_scene) m_scene->FullRedraw(0);
+}
+
+void CWordGameField::SaveToStore(OPropertyFile& store) {
+    CGameField::SaveToStore(store);
+    store.SetInt(MemberKey("reshuffles"), m_reshuffles);
+    store.SetString(MemberKey("compil_word"), m_word);
+}
+
+void CWordGameField::LoadFromStore(OPropertyFile& store) {
+    // A missing count gives the reshuffles of a new game; the count stays
+    // within what a game can have.
+    int reshuffles = store.GetInt(MemberKey("reshuffles"), kReshuffles);
+    m_reshuffles = std::clamp(reshuffles, 0, kReshuffles);
+    std::string word;
+    if (!ParseWord(store.GetString(MemberKey("compil_word"), ""), word)) word.clear();
+    CGameField::LoadFromStore(store);
+    SetWord(word);
+    m_gameOver = NoMovesLeft();
+}
+
+bool CWordGameField::ParseWord(const std::string& token, std::string& word) {
+    if (token == "1") {
+        word.clear();
+        return true;
+    }
+    if (token.size() > static_cast<std::size_t>(kMaxWord)) return false;
+    for (char c : token)
+        if (c < 'A' || c > 'Z') return false;
+    word = token;
+    return true;
+}
+
+bool CWordGameField::ReadTail(CTokenReader& reader, int& reshuffles, std::string& word) {
+    std::string token;
+    if (!ReadNumberToken(reader, reshuffles) || reshuffles < 0 || reshuffles > kReshuffles)
+        return false;
+    return ReadWholeToken(reader, token) && ParseWord(token, word);
+}
+
+void CWordGameField::ApplyTail(int reshuffles, const std::string& word) {
+    m_reshuffles = reshuffles;
+    m_gameOver = NoMovesLeft();
+    SetWord(word);
+}
+
+void CWordGameField::WriteState(CTokenWriter& writer) {
+    CGameField::WriteState(writer);
+    writer.WriteInt(m_reshuffles).WriteChar(' ');
+    writer.WriteString(WordToken(m_word)).WriteChar(' ');
+}
+
+bool CWordGameField::ParseWordState(CTokenReader& reader, SWordState& s) const {
+    return ParseState(reader, s.board) && ReadTail(reader, s.reshuffles, s.word);
+}
+
+void CWordGameField::ApplyWordState(const SWordState& s) {
+    m_reshuffles = s.reshuffles;  // before the restore, which asks NoMovesLeft
+    ApplyState(s.board);
+    ApplyTail(s.reshuffles, s.word);
+}
+
+bool CWordGameField::ReadState(CTokenReader& reader) {
+    SWordState s;
+    if (!ParseWordState(reader, s)) return false;
+    ApplyWordState(s);
+    return true;
+}
+
+void CWordGameField::WriteFieldState(CTokenWriter& writer) {
+    WriteFieldSection(writer);
+    writer.WriteInt(m_reshuffles).WriteChar(' ');
+    writer.WriteString(WordToken(m_word)).WriteChar(' ');
+}
+
+bool CWordGameField::ReadFieldState(CTokenReader& reader) {
+    // Read on a copy first, so that a damaged tail leaves the board as it was.
+    CTokenReader probe = reader;
+    SFieldSection f;
+    OClip local;
+    int reshuffles = 0;
+    std::string word;
+    if (!f.Read(probe, Limits(LayerPictures(local))) || !ReadTail(probe, reshuffles, word))
+        return false;
+    m_reshuffles = reshuffles;
+    if (!ReadFieldSection(reader)) return false;
+    ReadTail(reader, reshuffles, word);
+    ApplyTail(reshuffles, word);
+    return true;
+}
+
+// --- game ---
+
+CWordGame::CWordGame(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene,
+                     OPropertyFile* store)
+    : CAGame(cfg, scene, store), m_layoutPath(layoutPath) {
+    if (cfg) m_bonusBar.Init(scene, Ix(cfg->m_vbonus.x), Ix(cfg->m_vbonus.y), 4);
+    OClip* font = cfg ? cfg->m_glyph_font : nullptr;
+    m_reshuffleButton = new CBubleButton(m_scene, font, 0, nullptr, cfg ? &cfg->m_btn_left : nullptr,
+                                         cfg ? &cfg->m_btn_right : nullptr,
+                                         cfg ? &cfg->m_btn_piece : nullptr, 17, true);
+    if (auto* widgets = dynamic_cast<AMyEngine*>(m_scene)) widgets->AddWidget(m_reshuffleButton);
+    RefreshReshuffleButton();
+    m_background = new OClip(cfg ? &cfg->m_word_background : nullptr);
+    m_background->SetPos(0, 0, 500);
+    if (m_scene) m_scene->AddClip(m_background);
+    m_scoreLabel = MakeLabel(6);
+    m_tilesLabel = MakeLabel(3);
+    m_wordLabel = MakeLabel(20);
+    m_hintLabel = MakeLabel(0);
+    ShowWord();
+    ClearHint();
+    if (cfg) {
+        m_fallStep = cfg->m_mdt_alphabonus;
+        m_riseStep = cfg->m_pdt_alphabonus;
+    }
+    BonusIdle();
+    if (m_scene) m_scene->SortClips();
+    m_vocabulary.Load(kVocabularyPath);
+    m_layouts = ListLayoutFiles(cfg ? cfg->m_work_dir : std::string());
+    for (std::size_t i = 0; i < m_layouts.size(); ++i)
+        if (m_layouts[i] == m_layoutPath) {
+            StartLayout(static_cast<int>(i));
+            break;
+        }
+}
+
+CWordGame::~CWordGame() {
+    delete m_board;
+    m_board = nullptr;
+    if (m_scene && m_scene->HasClip(m_background)) m_scene->RemoveClip(m_background, true);
+    else delete m_background;
+    DropWidget(m_scoreLabel);
+    DropWidget(m_tilesLabel);
+    DropWidget(m_wordLabel);
+    DropWidget(m_hintLabel);
+    CLabel* button = m_reshuffleButton;
+    DropWidget(button);
+    m_reshuffleButton = nullptr;
+    m_bonusBar.Release();
+}
+
+CLabel* CWordGame::MakeLabel(unsigned pieces) {
+    OClip* font = m_cfg ? m_cfg->m_glyph_font : nullptr;
+    const bool bubble = pieces > 0 && m_cfg;
+    CLabel* label = new CLabel(m_scene, font, 0, nullptr, bubble ? &m_cfg->m_btn_left : nullptr,
+                               bubble ? &m_cfg->m_btn_right : nullptr,
+                               bubble ? &m_cfg->m_btn_piece : nullptr, pieces);
+    if (auto* widgets = dynamic_cast<AMyEngine*>(m_scene)) widgets->AddWidget(label);
+    return label;
+}
+
+void CWordGame::DropWidget(CLabel*& label) {
+    auto* widgets = dynamic_cast<AMyEngine*>(m_scene);
+    if (widgets && widgets->HasWidget(label)) widgets->RemoveWidget(label, true);
+    else delete label;
+    label = nullptr;
+}
+
+void CWordGame::RefreshCounts(const CWordGameField* board) {
+    if (!m_cfg) return;
+    const OPoint3& d = m_cfg->m_vdies;
+    const OPoint3& s = m_cfg->m_vscore;
+    m_tilesLabel->SetNumber(board ? board->GetDieCount() : 0, Ix(d.x), Ix(d.y), Ix(d.z), 0);
+    m_scoreLabel->SetNumber(*m_score, Ix(s.x), Ix(s.y), Ix(s.z), 0);
+}
+
+void CWordGame::ShowWord() {
+    if (!m_cfg) return;
+    const OPoint3& p = m_cfg->m_vcompil_word;
+    m_wordLabel->SetText(m_word.c_str(), Ix(p.x), Ix(p.y), Ix(p.z), 0);
+}
+
+void CWordGame::ShowSuggestions(const std::string& prefix, int n) {
+    if (!m_cfg) return;
+    const OPoint3& p = m_cfg->m_vprev_text;
+    m_hintLabel->SetText(m_vocabulary.Suggest(prefix, n).c_str(), Ix(p.x), Ix(p.y), Ix(p.z), 0);
+}
+
+void CWordGame::ClearHint() {
+    if (!m_cfg) return;
+    const OPoint3& p = m_cfg->m_vprev_text;
+    m_hintLabel->SetText("", Ix(p.x), Ix(p.y), Ix(p.z), 0);
+}
+
+void CWordGame::RefreshReshuffleButton() {
+    if (!m_reshuffleButton) return;
+    const int left = m_board ? m_board->GetReshuffles() : CWordGameField::kReshuffles;
+    const std::string text = kReshuffleText + std::to_string(left);
+    if (text != m_reshuffleButton->GetText() && m_cfg) {
+        const OPoint3& p = m_cfg->m_vwordgamereshuffles;
+        m_reshuffleButton->SetText(text.c_str(), Ix(p.x), Ix(p.y), Ix(p.z), 0);
+    }
+    if (left > 0) m_reshuffleButton->Show();
+    else m_reshuffleButton->Hide();
+}
+
+void CWordGame::BonusIdle() {
+    m_bonusActive = false;
+    m_bonusFalling = true;
+    m_bonusLevel = 255;
+}
+
+void CWordGame::StartLayout(int index) {
+    m_layouts = ListLayoutFiles(m_cfg ? m_cfg->m_work_dir : std::string());
+    if (index < 0 || index >= static_cast<int>(m_layouts.size())) return;
+    delete m_board;
+    m_board = new CWordGameField(m_cfg, m_scene, m_layouts[index], m_score);
+    m_board->StartNewGame();
+    *m_score = 0;
+    CurrentLayoutPath = m_board->LayoutPath();
+    RefreshCounts(m_board);
+    BonusIdle();
+    ClearHint();
+    m_bonusBar.Hide();
+}
+
+CWordGame::SWordStep CWordGame::StepWord(const CVocabulary& vocabulary, const std::string& current,
+                                         const std::string& spelled) {
+    SWordStep step;
+    if (!vocabulary.FindPrefix(spelled).empty()) {
+        step.word = spelled;
+        if (vocabulary.Contains(spelled)) step.bonus = Bonus(static_cast<int>(spelled.size()));
+    } else {
+        // An empty word (nothing spelled yet) is no word given up.
+        step.givenUp = current;
+        step.word = spelled.empty() ? std::string() : spelled.substr(spelled.size() - 1);
+    }
+    return step;
+}
+
+void CWordGame::FollowWord(CWordGameField& board) {
+    const std::string w = board.GetCompiledWord();
+    if (w == m_word) return;
+    const SWordStep step = StepWord(m_vocabulary, m_word, w);
+    m_word = step.word;
+    if (!step.givenUp.empty()) m_usedWords.push_back(step.givenUp);
+    if (step.bonus > 0) {
+        *m_score += step.bonus;
+        if (m_cfg) {
+            const OPoint3& s = m_cfg->m_vscore;
+            m_scoreLabel->SetNumber(*m_score, Ix(s.x), Ix(s.y), Ix(s.z), 0);
+        }
+        m_bonusActive = true;
+        m_bonusFalling = true;
+        m_bonusLevel = 255;
+        m_bonusBar.SetValue(step.bonus);
+        m_bonusBar.Show();
+        TheSound.Play(SoundBonus, false);
+    }
+    board.SetWord(m_word);
+    ShowWord();
+    if (m_scene) m_scene->SortClips();
+}
+
+void CWordGame::FollowHint(CWordGameField& board) {
+    const std::string h = board.GetHintText();
+    if (!h.empty()) {
+        if (h == m_lastHint) return;
+        m_lastHint = h;
+        ShowSuggestions(h, 2);
+        return;
+    }
+    m_lastHint.clear();
+    if (m_hintLabel->GetText()[0] != 'A') ShowSuggestions("A", 2);
+}
+
+void CWordGame::BonusFade() {
+    if (!m_bonusActive) return;
+    m_bonusBar.SetAlpha(m_bonusLevel);
+    if (m_bonusFalling) {
+        m_bonusLevel -= m_fallStep;
+        if (m_bonusLevel < m_fallStep) m_bonusFalling = false;
+    } else {
+        m_bonusLevel += m_riseStep;
+        if (m_bonusLevel > 255 - m_riseStep) {
+            BonusIdle();
+            m_bonusBar.Hide();
+        }
+    }
+}
+
+void CWordGame::Update(int elapsedMs) {
+    if (m_board) {
+        if (!m_board->IsGameOver()) {
+            m_board->SetPointer(m_pointerX, m_pointerY);
+            m_board->Update(elapsedMs);
+            RefreshReshuffleButton();
+        }
+        FollowWord(*m_board);
+        FollowHint(*m_board);
+    }
+    BonusFade();
+    m_bonusBar.Update(elapsedMs);
+}
+
+bool CWordGame::OnLeftClick(int x, int y) {
+    if (!m_board) return false;
+    m_board->Click(x, y);
+    RefreshCounts(m_board);
+    return false;
+}
+
+bool CWordGame::OnRightClick(int x, int y) { return false; }
+
+void CWordGame::OnKeyDown(int key, int modifiers) {}
+
+void CWordGame::OnCommand(CLabel* widget) {
+    if (!m_board || !widget || widget != m_reshuffleButton) return;
+    m_board->Reshuffle();
+    m_usedWords.clear();
+    RefreshReshuffleButton();
+}
+
+void CWordGame::Undo() {
+    if (!m_board || !m_board->Undo()) return;
+    if (!m_word.empty()) m_word.pop_back();
+    // The word given up last comes back; with none the word stays empty.
+    if (m_word.empty() && !m_usedWords.empty()) {
+        m_word = m_usedWords.back();
+        m_usedWords.pop_back();
+    }
+    m_board->SetWord(m_word);
+    ShowWord();
+    RefreshCounts(m_board);
+    m_lastHint.clear();
+    TheSound.Play(SoundUndo, false);
+}
+
+void CWordGame::Hint() {
+    if (m_board) m_board->ForceHint();
+}
+
+void CWordGame::SetTileSet(int index) {
+    if (m_board) m_board->SetTileSet(index);
+}
+
+void CWordGame::Show(bool on) {
+    for (CLabel* l : {m_scoreLabel, m_tilesLabel, m_wordLabel, m_hintLabel,
+                      static_cast<CLabel*>(m_reshuffleButton)}) {
+        if (on) l->Show();
+        else l->Hide();
+    }
+    if (on) RefreshReshuffleButton();
+    else m_bonusBar.Hide();
+    if (m_board) m_board->Show(on);
+}
+
+void CWordGame::WriteSection(CTokenWriter& writer) {
+    if (!m_board) return;
+    writer.WriteCStr(kWordGameSectionMarker).WriteChar(' ');
+    m_board->WriteState(writer);
+    writer.WriteInt(static_cast<int>(m_usedWords.size())).WriteChar(' ');
+    for (const std::string& w : m_usedWords) writer.WriteString(w).WriteChar(' ');
+    writer.WriteString(CWordGameField::WordToken(m_word)).WriteChar(' ');
+}
+
+void CWordGame::SaveFile() {
+    CTokenReader old;
+    old.LoadFile(kSaveFile);
+    CTokenWriter w;
+    CopyOtherSections(old, kWordGameSectionMarker, w);
+    WriteSection(w);
+    w.SaveFile(kSaveFile, false);
+}
+
+void CWordGame::ReadSection(CTokenReader& reader) {
+    if (!m_board || reader.AtEnd()) return;
+    reader.Seek(0);
+    if (!SeekSection(reader, kWordGameSectionMarker)) return;
+    // Everything is read before anything changes: a damaged section is
+    // refused whole.
+    CWordGameField::SWordState state;
+    if (!m_board->ParseWordState(reader, state)) return;
+    int count = 0;
+    if (!ReadCountToken(reader, count, kMaxUsedWords, 1)) return;
+    std::vector<std::string> used;
+    std::string token, word;
+    for (int i = 0; i < count; ++i) {
+        if (!ReadWholeToken(reader, token) || !CWordGameField::ParseWord(token, word) || word.empty())
+            return;
+        used.push_back(word);
+    }
+    if (!ReadWholeToken(reader, token) || !CWordGameField::ParseWord(token, word)) return;
+    m_board->ApplyWordState(state);
+    m_usedWords = std::move(used);
+    Restored(word, 3);
+}
+
+void CWordGame::Restored(const std::string& word, int suggestions) {
+    m_word = word;
+    ShowWord();
+    RefreshCounts(m_board);
+    RefreshReshuffleButton();
+    BonusIdle();
+    m_bonusBar.Hide();
+    m_lastHint.clear();
+    ShowSuggestions(m_word, suggestions);
+}
+
+void CWordGame::SaveToStore(OPropertyFile& store) {
+    if (!m_board) return;
+    m_board->SaveToStore(store);
+    store.SetString("m_compil_word", m_word);
+}
+
+void CWordGame::LoadFromStore(OPropertyFile& store) {
+    m_usedWords.clear();
+    if (!m_board) return;
+    m_board->LoadFromStore(store);
+    std::string word;
+    if (!CWordGameField::ParseWord(store.GetString("m_compil_word", ""), word)) word.clear();
+    Restored(word, 2);
+}
+
+bool CWordGame::IsGameOver() {
+    if (!m_board || !m_board->IsGameOver()) return false;
+    if (m_board->GetReshuffles() == 0 && m_reshuffleButton) m_reshuffleButton->Hide();
+    return true;
+}
+
+bool CWordGame::IsDealing() { return m_board && m_board->IsDealing(); }
+
+}  // namespace NMahJong

@@ -1,0 +1,188 @@
+// The word game: every tile carries a letter, the letters of the removed pairs
+// spell a word, and a word of the English vocabulary pays a bonus that the
+// bonus bar shows and fades. A hint line suggests words that start with the
+// word plus the letter under the pointer; a button pays for a reshuffle.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/CAGame.h"
+#include "game/CBonusBar.h"
+#include "game/CDie.h"
+#include "game/CGameField.h"
+#include "game/CVocabulary.h"
+
+class CBubleButton;
+class CLabel;
+class OClip;
+
+namespace NMahJong {
+
+// A letter tile: face f shows 'A' + f, frame f of the chosen word tile set.
+class CWordDie : public CDie {
+public:
+    CWordDie(int face, int x, int y, CFieldLayer* layer, OEngine* scene, OClip* hoverMarker);
+};
+
+// The word tile set the settings choose; null when there is none.
+const OClip* WordTileSet(const CMahJongCfg* cfg);
+
+class CWordGameField : public CGameField {
+public:
+    static constexpr int kReshuffles = 3;
+    // Letters a stored word may hold: one per pair of a full board.
+    static constexpr int kMaxWord = SFieldSection::kMaxTiles / 2;
+
+    CWordGameField(CMahJongCfg* cfg, OEngine* scene, const std::string& layoutPath, int* score);
+
+    void Update(int elapsedMs) override;
+    void SaveToStore(OPropertyFile& store) override;
+    void LoadFromStore(OPropertyFile& store) override;
+    void RemoveSelectedPair() override;
+    bool NoMovesLeft() override;
+    // Letters go to random pairs of slots: the deal always completes.
+    bool Deal(CDealer& dealer) override;
+
+    // A paid reshuffle: nothing when none is left. Deselects, swaps places,
+    // and drops the removed tiles and the undo history.
+    void Reshuffle();
+    // No move on the board and no removal running.
+    bool NoMovesLeftIdle();
+    int GetReshuffles() const { return m_reshuffles; }
+    std::string GetCompiledWord() const { return m_word; }
+    // The word, and the hint text: the word plus the letter under the pointer.
+    void SetWord(const std::string& w);
+    std::string GetHintText() const { return m_hintText; }
+
+    // The board state, the reshuffles and the word (the empty word as "1").
+    void WriteState(CTokenWriter& writer) override;
+    // Refused whole, leaving the board as it was, when any part is damaged.
+    bool ReadState(CTokenReader& reader) override;
+    // Its two halves: reading without touching the board, and applying.
+    struct SWordState {
+        SStateSection board;
+        int reshuffles = 0;
+        std::string word;
+    };
+    bool ParseWordState(CTokenReader& reader, SWordState& s) const;
+    void ApplyWordState(const SWordState& s);
+    // The same with the field section alone in place of the board state.
+    void WriteFieldState(CTokenWriter& writer);
+    bool ReadFieldState(CTokenReader& reader);
+
+    // A word token as stored: A-Z only, at most kMaxWord letters; "1" is the
+    // empty word.
+    static bool ParseWord(const std::string& token, std::string& word);
+    static std::string WordToken(const std::string& word) { return word.empty() ? "1" : word; }
+
+protected:
+    // The reshuffles and the word after a board part: both or neither.
+    static bool ReadTail(CTokenReader& reader, int& reshuffles, std::string& word);
+    void ApplyTail(int reshuffles, const std::string& word);
+    // The letter of a tile, as a one-letter string.
+    static std::string Letter(const CDie* d);
+    // The hint text follows the tile under the pointer.
+    void TrackPointer();
+
+    int m_reshuffles = kReshuffles;
+    std::string m_word;
+    std::string m_hintText;
+    const CDie* m_underPointer = nullptr;  // compared only, never read
+};
+
+class CWordGame : public CAGame {
+public:
+    // Lists the layouts and starts the one whose path equals layoutPath; no
+    // board when none does.
+    CWordGame(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene, OPropertyFile* store);
+    ~CWordGame() override;
+
+    void Update(int elapsedMs) override;
+    bool OnLeftClick(int x, int y) override;
+    bool OnRightClick(int x, int y) override;
+    void OnKeyDown(int key, int modifiers) override;
+    void OnCommand(CLabel* widget) override;
+    void Undo() override;
+    void Hint() override;
+    void SetTileSet(int index) override;
+    void Show(bool on) override;
+    void WriteSection(CTokenWriter& writer) override;
+    void SaveFile() override;
+    void ReadSection(CTokenReader& reader) override;
+    void SaveToStore(OPropertyFile& store) override;
+    void LoadFromStore(OPropertyFile& store) override;
+    bool IsGameOver() override;
+    bool IsDealing() override;
+
+    static constexpr const char* kVocabularyPath = "data/wj/eng.voc";
+    // The bonus of a vocabulary word of `letters` letters.
+    static int Bonus(int letters) { return (letters + 1) * letters * 50; }
+
+    void StartLayout(int index);
+
+    // One step of the word logic: the board spelled `spelled` while the
+    // word was `current`. A prefix of some vocabulary word becomes the word
+    // (with the bonus when it is a word itself); otherwise the current word
+    // is given up and the last letter starts the next.
+    struct SWordStep {
+        std::string word;
+        std::string givenUp;  // empty: none
+        int bonus = 0;
+    };
+    static SWordStep StepWord(const CVocabulary& vocabulary, const std::string& current,
+                              const std::string& spelled);
+
+    CWordGameField* Board() const { return m_board; }
+    const std::vector<std::string>& Layouts() const { return m_layouts; }
+    const std::vector<std::string>& UsedWords() const { return m_usedWords; }
+    const std::string& CurrentWord() const { return m_word; }
+    const CVocabulary& Vocabulary() const { return m_vocabulary; }
+    CBonusBar& BonusBar() { return m_bonusBar; }
+    CBubleButton* ReshuffleButton() const { return m_reshuffleButton; }
+    CLabel* ScoreLabel() const { return m_scoreLabel; }
+    CLabel* TilesLabel() const { return m_tilesLabel; }
+    CLabel* WordLabel() const { return m_wordLabel; }
+    CLabel* HintLabel() const { return m_hintLabel; }
+    OClip* Background() const { return m_background; }
+    bool BonusActive() const { return m_bonusActive; }
+    int BonusLevel() const { return m_bonusLevel; }
+
+protected:
+    // The word and hint steps of an update, on the given board.
+    void FollowWord(CWordGameField& board);
+    void FollowHint(CWordGameField& board);
+    void BonusFade();
+    void BonusIdle();
+    void RefreshCounts(const CWordGameField* board);
+    void ShowWord();
+    void ClearHint();
+    // After a restore: the word, the labels, the bonus idle, the suggestions.
+    void Restored(const std::string& word, int suggestions);
+    void ShowSuggestions(const std::string& prefix, int n);
+    void RefreshReshuffleButton();
+    CLabel* MakeLabel(unsigned pieces);
+    void DropWidget(CLabel*& label);
+
+    CBonusBar m_bonusBar;
+    CWordGameField* m_board = nullptr;
+    std::vector<std::string> m_layouts;
+    std::vector<std::string> m_usedWords;
+    std::string m_layoutPath;
+    CBubleButton* m_reshuffleButton = nullptr;
+    OClip* m_background = nullptr;
+    CLabel* m_scoreLabel = nullptr;
+    CLabel* m_tilesLabel = nullptr;
+    CVocabulary m_vocabulary;
+    std::string m_word;
+    CLabel* m_wordLabel = nullptr;
+    CLabel* m_hintLabel = nullptr;
+    bool m_bonusActive = false;
+    bool m_bonusFalling = true;
+    int m_fallStep = 10;
+    int m_riseStep = 10;
+    int m_bonusLevel = 255;
+    std::string m_lastHint;
+};
+
+}  // namespace NMahJong

@@ -1,0 +1,18 @@
+// The labels and buttons a game puts on the game screen: made with the
+// settings' glyph font and bubble, listed as widgets of the screen (which
+// owns them while listed), and taken off and deleted when the game goes.
+#pragma once
+
+class CBubleButton;
+class CLabel;
+class CMahJongCfg;
+class OEngine;
+
+namespace NMahJong {
+
+CLabel* MakeGameLabel(CMahJongCfg* cfg, OEngine* scene, unsigned pieces);
+CBubleButton* MakeGameButton(CMahJongCfg* cfg, OEngine* scene, unsigned pieces);
+// Off the screen's widgets and deleted; the pointer becomes null.
+void DropGameWidget(OEngine* scene, CLabel*& widget);
+
+}  // namespace NMahJong
