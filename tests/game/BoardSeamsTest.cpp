@@ -9,6 +9,7 @@
 #include "game/CDealer.h"
 #include "game/CDie.h"
 #include "game/CGameField.h"
+#include "game/CMathGame.h"
 #include "game/CWordGame.h"
 #include "game/GameKinds.h"
 #include "support/GameFixtures.h"
@@ -112,8 +113,7 @@ TEST_F(BoardSeams, TheBoardMakesTilesOfItsKindsTileClass) {
     CDie* d = classic.CreateDie(5, 0, 0, nullptr, screen, nullptr);
     EXPECT_NE(dynamic_cast<CGameDie*>(d), nullptr);
     delete d;
-    // A board of the word kind makes letter tiles; a tile class this
-    // program does not have yet makes no tile.
+    // Boards of the word and arithmetic kinds make their own tiles.
     struct KindBoard : CGameField {
         KindBoard(int playing, CMahJongCfg* cfg, OEngine* scene, int* score)
             : CGameField(*FindPlaying(playing), cfg, scene, "", score) {}
@@ -121,7 +121,9 @@ TEST_F(BoardSeams, TheBoardMakesTilesOfItsKindsTileClass) {
     d = word.CreateDie(5, 0, 0, nullptr, screen, nullptr);
     EXPECT_NE(dynamic_cast<CWordDie*>(d), nullptr);
     delete d;
-    EXPECT_EQ(math.CreateDie(5, 0, 0, nullptr, screen, nullptr), nullptr);
+    d = math.CreateDie(5, 0, 0, nullptr, screen, nullptr);
+    EXPECT_NE(dynamic_cast<CMathDie*>(d), nullptr);
+    delete d;
 }
 
 TEST_F(BoardSeams, TheReshuffleOnlySwapsPlaces) {
