@@ -19,11 +19,6 @@ class KindChooserTest : public session::SessionTest {
 protected:
     KindChooserTest() { closeChooser = false; }
     CSmallHelpWnd* Chooser() { return static_cast<CSmallHelpWnd*>(TheKindChooser); }
-    void ClickBox() {
-        const OClip* b = Chooser()->HideBox();
-        Click(static_cast<int>(b->x) + b->width / 2, static_cast<int>(b->y) + b->height / 2);
-        Frames(1);
-    }
 };
 
 TEST_F(KindChooserTest, OpensOverTheMenuAtAFirstStartAndByNewGame) {
@@ -117,7 +112,7 @@ TEST_F(KindChooserTest, TheHideBoxTurnsTheChooserOffThroughTheOptionsFile) {
     // Checked, then a quadrant whose question is cancelled: off all the same.
     TheMainWindow.ShowMenu();
     TheMainWindow.ShowKindChooser();
-    ClickBox();
+    ClickClip(Chooser()->HideBox());
     EXPECT_TRUE(Chooser()->HideBox()->IsChecked());
     Click(200, 150);
     EXPECT_FALSE(TheGameScreen->MiniHelp);

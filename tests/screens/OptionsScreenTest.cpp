@@ -29,10 +29,6 @@ protected:
         EXPECT_EQ(TheActiveScreen, TheOptionsScreen);
         return static_cast<AOptionsWnd*>(TheOptionsScreen);
     }
-    void ClickClip(const OClip* c) {
-        Click(static_cast<int>(c->x) + c->width / 2, static_cast<int>(c->y) + c->height / 2);
-        Frames(1);
-    }
     // Drags a slider's thumb by dx pixels.
     void Drag(AScrollBar* s, int dx) {
         const OClip* t = s->Thumb();

@@ -32,10 +32,6 @@ protected:
         EXPECT_EQ(TheActiveScreen, ThePickGameScreen);
         return static_cast<CPickGameWnd*>(ThePickGameScreen);
     }
-    void ClickClip(const OClip* c) {
-        Click(static_cast<int>(c->x) + c->width / 2, static_cast<int>(c->y) + c->height / 2);
-        Frames(1);
-    }
     int IndexOf(CPickGameWnd* p, const std::string& rel) {
         const auto& l = p->LayoutPaths();
         for (size_t i = 0; i < l.size(); ++i)

@@ -86,6 +86,14 @@ protected:
     // A click in the middle of a widget's bubble, and the frames in which it
     // reports itself and its screen reacts.
     void ClickWidget(const CLabel* widget) { run->ClickWidget(widget); }
+    // A click in the middle of a sprite control of the current screen, and
+    // the frame in which its screen reacts.
+    void ClickClip(const OClip* c) {
+        ASSERT_NE(c, nullptr);
+        const OEngine* screen = TheActiveScreen;
+        Click(screen->X() + static_cast<int>(c->x) + c->width / 2, screen->Y() + static_cast<int>(c->y) + c->height / 2);
+        Frames(1);
+    }
     NMahJong::CGameField* Board() { return boardpoints::BoardOf(TheGameScreen->Game()); }
     // Frames until the game screen's game has dealt its tiles.
     bool DealDone() {
