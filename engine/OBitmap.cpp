@@ -182,7 +182,8 @@ OBitmap::OBitmap() : surface_(new OSurface) {}
 
 OBitmap::OBitmap(int w, int h, ODib* shared) : surface_(new OSurface) { Create(w, h, -1, shared); }
 
-OBitmap::OBitmap(const OBitmap* source) : surface_(new OSurface) { ShareFrom(source); }
+// (With a source no surface of its own is made only to be dropped again.)
+OBitmap::OBitmap(const OBitmap* source) : surface_(source ? nullptr : new OSurface) { ShareFrom(source); }
 
 OBitmap::~OBitmap() { ReleaseSurface(); }
 
