@@ -22,7 +22,10 @@ constexpr const char* kSaveFile = "save.bin";
 CGame::CGame(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene, OPropertyFile* store)
     : CAGame(cfg, scene, store), m_layoutPath(layoutPath) {
     m_background = new OClip();
-    if (cfg) m_background->Load((cfg->*ClassicKind().background).c_str());
+    // The settings hold this very picture, loaded from the same path: share
+    // its pixels instead of decoding a second 1.4 MB copy.
+    if (cfg && cfg->m_game_background.HasFrames()) m_background->CopyFrom(&cfg->m_game_background);
+    else if (cfg) m_background->Load((cfg->*ClassicKind().background).c_str());
     m_background->SetPos(0, 0, 500);
     if (m_scene) m_scene->AddClip(m_background);
     m_scoreLabel = MakeLabel(4);
