@@ -43,6 +43,7 @@ struct Setup {
         cfg.layer_dpos_z = -1;
         cfg.m_game_skins = {tiles.get()};
         cfg.m_layer_pictures = pictures.get();
+        cfg.m_shadow_clip.AddFrame(new OBitmap(48, 60));  // one frame, as clp/shadow.clp
         ok = layout.Read(kLayout, SLayoutLimits::FromCfg(cfg, 8)) == ELayoutRead::Ok;
     }
 };
@@ -53,10 +54,10 @@ void BM_DealClassic(benchmark::State& state) {
         state.SkipWithError("layout 001 not found");
         return;
     }
+    // Layers as the board makes them: each with its one frame of the layer
+    // pictures as the tiles' body.
     std::vector<CFieldLayer*> layers;
-    for (const CCellGrid& g : s.layout.layers)
-        layers.push_back(new CFieldLayer(layers.empty() ? nullptr : layers.back(), g, &s.cfg,
-                                         s.pictures.get()));
+    for (const CCellGrid& g : s.layout.layers) AppendLayoutLayer(layers, g, &s.cfg, s.pictures.get());
     std::vector<NMahJong::CDie*> board;
     NMahJong::CDealer dealer(&layers, &s.cfg, nullptr, nullptr, NMahJong::TileClassic);
     for (auto _ : state) {

@@ -6,6 +6,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 constinit OPen ThePen;
 constinit OBrush TheBrush;
 constinit OFont TheFont;
@@ -29,6 +33,86 @@ inline void Store3(uint8_t* p, int rgb) {
 
 // D = S + floor((D - S) * m / 256); the shift of a negative value floors.
 inline uint8_t Blend(int s, int d, int m) { return uint8_t(s + (((d - s) * m) >> 8)); }
+
+inline void BlendPixel(const uint8_t* s, uint8_t* d, int m) {
+    d[0] = Blend(s[0], d[0], m);
+    d[1] = Blend(s[1], d[1], m);
+    d[2] = Blend(s[2], d[2], m);
+}
+
+// A run of n pixels blended by the mask bytes mk plus the level L (mask + L
+// >= 255 skips the pixel) or, without mk, by the constant m = L.
+void BlendRun(const uint8_t* s, uint8_t* d, int n, const uint8_t* mk, int L) {
+    for (int i = 0; i < n; ++i, s += 3, d += 3) {
+        const int m = mk ? mk[i] + L : L;
+        if (m < 255) BlendPixel(s, d, m);
+    }
+}
+
+// The same for bytes with a weight of their own (1..255 each), in one pass
+// over the row: s + floor((d - s) * m / 256) equals (s * (256 - m) + d * m) >> 8,
+// which stays below 65536 and so fits 16-bit lanes.
+void BlendBytes(const uint8_t* s, uint8_t* d, const uint8_t* m, int n) {
+    int j = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), k256 = _mm_set1_epi16(256);
+    auto half = [&](__m128i sv, __m128i dv, __m128i mv) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(sv, _mm_sub_epi16(k256, mv)), _mm_mullo_epi16(dv, mv)),
+                              8);
+    };
+    for (; j + 16 <= n; j += 16) {
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + j));
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + j));
+        const __m128i mv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + j));
+        const __m128i lo = half(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero), _mm_unpacklo_epi8(mv, zero));
+        const __m128i hi = half(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero), _mm_unpackhi_epi8(mv, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + j), _mm_packus_epi16(lo, hi));
+    }
+    if (j + 8 <= n) {
+        const __m128i sv = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + j));
+        const __m128i dv = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(d + j));
+        const __m128i mv = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(m + j));
+        const __m128i lo = half(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero), _mm_unpacklo_epi8(mv, zero));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(d + j), _mm_packus_epi16(lo, lo));
+        j += 8;
+    }
+#endif
+    for (; j < n; ++j) d[j] = uint8_t((s[j] * (256 - m[j]) + d[j] * m[j]) >> 8);
+}
+
+// The run table of a surface's mask (see OSurface), made once per mask.
+void MakeMaskRuns(const OSurface& cs) {
+    if (!cs.rowRuns.empty()) return;
+    OSurface& s = const_cast<OSurface&>(cs);  // a cache of the mask, not a change
+    const int w = s.width, h = s.height;
+    s.rowRuns.reserve(size_t(h) + 1);
+    for (int y = 0; y < h; ++y) {
+        s.rowRuns.push_back(static_cast<uint32_t>(s.runs.size()));
+        const uint8_t* m = s.mask.data() + static_cast<size_t>(h - 1 - y) * w;
+        int i = 0;
+        while (i < w) {
+            if (m[i] == 255) {
+                ++i;
+                continue;
+            }
+            const bool opaque = m[i] == 0;
+            int j = i + 1;
+            while (j < w && (opaque ? m[j] == 0 : (m[j] != 0 && m[j] != 255))) ++j;
+            s.runs.push_back({static_cast<uint16_t>(i), static_cast<uint16_t>(j - i), opaque,
+                              static_cast<uint32_t>(s.weights.size())});
+            if (!opaque)
+                for (int k = i; k < j; ++k) s.weights.insert(s.weights.end(), 3, m[k]);
+            i = j;
+        }
+    }
+    s.rowRuns.push_back(static_cast<uint32_t>(s.runs.size()));
+}
+
+void DropMaskRuns(OSurface& s) {
+    std::vector<OSurface::MaskRun>().swap(s.runs);
+    std::vector<uint32_t>().swap(s.rowRuns);
+    std::vector<uint8_t>().swap(s.weights);
+}
 
 // Windows' MulDiv: a * b / c rounded half away from zero.
 int MulDiv(int a, int b, int c) {
@@ -98,7 +182,8 @@ OBitmap::OBitmap() : surface_(new OSurface) {}
 
 OBitmap::OBitmap(int w, int h, ODib* shared) : surface_(new OSurface) { Create(w, h, -1, shared); }
 
-OBitmap::OBitmap(const OBitmap* source) : surface_(new OSurface) { ShareFrom(source); }
+// (With a source no surface of its own is made only to be dropped again.)
+OBitmap::OBitmap(const OBitmap* source) : surface_(source ? nullptr : new OSurface) { ShareFrom(source); }
 
 OBitmap::~OBitmap() { ReleaseSurface(); }
 
@@ -192,16 +277,24 @@ plat::PixelView OBitmap::View() const {
     return v;
 }
 
-uint8_t* OBitmap::GetMask() const { return surface_->mask.empty() ? nullptr : surface_->mask.data(); }
+uint8_t* OBitmap::GetMask() const {
+    if (surface_->mask.empty()) return nullptr;
+    DropMaskRuns(*surface_);  // the caller may write to it
+    return surface_->mask.data();
+}
 
 uint8_t* OBitmap::CreateMask() {
     if (!HasPixels()) return nullptr;
     const size_t w = static_cast<size_t>(Width());
+    DropMaskRuns(*surface_);
     surface_->mask.assign(w * Height() + w + 1, 255);
     return surface_->mask.data();
 }
 
-void OBitmap::FreeMask() { std::vector<uint8_t>().swap(surface_->mask); }
+void OBitmap::FreeMask() {
+    DropMaskRuns(*surface_);
+    std::vector<uint8_t>().swap(surface_->mask);
+}
 
 void OBitmap::Fill(const RECT* part) {
     if (!HasPixels()) return;
@@ -256,31 +349,44 @@ void OBitmap::Draw(const OBitmap* source, int x, int y, const RECT* sourcePart) 
     const size_t n = static_cast<size_t>(a.w) * 3;
     const int L = source->level;
 
-    if (const uint8_t* mask = source->GetMask()) {
-        const uint8_t* mrow = mask + static_cast<size_t>(sh - 1 - a.sy) * sw + a.sx;
+    if (!source->surface_->mask.empty()) {
+        const OSurface& ms = *source->surface_;
+        const uint8_t* mrow = ms.mask.data() + static_cast<size_t>(sh - 1 - a.sy) * sw + a.sx;
+        if (L < 0) {  // (never set by the program; kept exact by the plain rule)
+            for (int r = 0; r < a.h; ++r, srow -= ss, drow -= ds, mrow -= sw)
+                for (int i = 0; i < a.w; ++i) {
+                    const int m = mrow[i] + L;
+                    if (m <= 0) std::memcpy(drow + i * 3, srow + i * 3, 3);
+                    else if (m < 255) BlendPixel(srow + i * 3, drow + i * 3, m);
+                }
+            return;
+        }
+        // Row by row over the mask's runs: fully transparent pixels cost
+        // nothing, opaque runs are one copy (or one constant blend).
+        MakeMaskRuns(ms);
+        // Drawing from the own section reads what it writes: pixel by pixel then.
+        const bool alias = ms.section == surface_->section;
+        const int x0 = a.sx, x1 = a.sx + a.w;
         for (int r = 0; r < a.h; ++r, srow -= ss, drow -= ds, mrow -= sw) {
-            int i = 0;
-            while (i < a.w) {
-                const int m = mrow[i] + L;
-                if (m <= 0) {  // a run of opaque pixels is copied in one go
-                    int j = i + 1;
-                    if (L == 0) {  // eight mask bytes at a time
-                        uint64_t eight;
-                        while (j + 8 <= a.w && (std::memcpy(&eight, mrow + j, 8), eight == 0)) j += 8;
-                    }
-                    while (j < a.w && mrow[j] + L <= 0) ++j;
-                    std::memmove(drow + i * 3, srow + i * 3, static_cast<size_t>(j - i) * 3);
-                    i = j;
+            const int y = a.sy + r;
+            const OSurface::MaskRun* run = ms.runs.data() + ms.rowRuns[size_t(y)];
+            const OSurface::MaskRun* end = ms.runs.data() + ms.rowRuns[size_t(y) + 1];
+            for (; run < end; ++run) {
+                const int lo = std::max<int>(run->x, x0), hi = std::min<int>(run->x + run->n, x1);
+                if (lo >= hi) {
+                    if (run->x >= x1) break;
                     continue;
                 }
-                if (m < 255) {
-                    const uint8_t* s = srow + i * 3;
-                    uint8_t* d = drow + i * 3;
-                    d[0] = Blend(s[0], d[0], m);
-                    d[1] = Blend(s[1], d[1], m);
-                    d[2] = Blend(s[2], d[2], m);
+                const int i0 = lo - x0, n = hi - lo;
+                const uint8_t* s = srow + i0 * 3;
+                uint8_t* d = drow + i0 * 3;
+                if (!run->opaque) {
+                    if (L == 0 && !alias)
+                        BlendBytes(s, d, ms.weights.data() + run->weights + (lo - run->x) * 3, n * 3);
+                    else BlendRun(s, d, n, mrow + i0, L);
                 }
-                ++i;
+                else if (L == 0) std::memmove(d, s, static_cast<size_t>(n) * 3);
+                else if (L < 255) BlendRun(s, d, n, nullptr, L);
             }
         }
         return;
@@ -339,8 +445,8 @@ void OBitmap::Draw(const OBitmap* source, int x, int y, const RECT* sourcePart) 
 
 void OBitmap::DrawSmooth(const OBitmap* source, double x, double y, const RECT* sourcePart) {
     if (!source || !HasPixels() || !source->HasPixels()) return;
-    const uint8_t* mask = source->GetMask();
-    if (!mask) return;
+    if (source->surface_->mask.empty()) return;
+    const uint8_t* mask = source->surface_->mask.data();
     const int dw = Width(), dh = Height(), sw = source->Width(), sh = source->Height();
     if (!(x < dw) || !(y < dh)) return;  // also refuses NaN
     if (!(x > -1e9) || !(y > -1e9)) return;

@@ -58,8 +58,20 @@ private:
 // The reference-counted pixel store of one or more bitmaps (internal to
 // OBitmap; other code goes through OBitmap's accessors).
 struct OSurface {
+    // A run of one image row's mask: opaque (all 0) or partly transparent
+    // (1..254); fully transparent pixels belong to no run.
+    struct MaskRun {
+        uint16_t x, n;
+        bool opaque;
+        uint32_t weights;  // partly transparent: its first byte in `weights`
+    };
     int count = 0;  // further bitmaps sharing this surface (0 = one owner)
     std::vector<uint8_t> mask;  // empty = no mask
+    // The mask's runs, row by row (image row y: runs[rowRuns[y]..rowRuns[y + 1])),
+    // made on the first masked draw and dropped whenever the mask may be written.
+    std::vector<MaskRun> runs;
+    std::vector<uint32_t> rowRuns;
+    std::vector<uint8_t> weights;  // the partly transparent runs' mask bytes, three times each
     int width = 0;
     int height = 0;
     int stripX = 0;
@@ -99,6 +111,7 @@ public:
     plat::PixelView View() const;             // the image for window copies
 
     // Mask (shared with every bitmap that shares the surface).
+    // (Handing out the mask for writing drops the draws' run table of it.)
     uint8_t* GetMask() const;                 // null when there is none
     uint8_t* CreateMask();                    // w * h + w + 1 bytes, all 255; null without pixels
     void FreeMask();

@@ -32,7 +32,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <list>
 #include <vector>
 
 class OBitmap;
@@ -188,7 +188,8 @@ public:
     int xmin = -1, xmax = -1, ymin = -1, ymax = -1;
     int delay = 100;  // ms a frame is shown before its action runs
     int frameTimer = 0;
-    std::deque<OClipWaypoint> waypoints;
+    // (A list: an empty one allocates nothing, and few clips ever get any.)
+    std::list<OClipWaypoint> waypoints;
     // Entry 0: the current frame (may be null); further entries: overlays, not
     // owned. Who changes the overlays calls MarkChanged.
     std::vector<OBitmap*> display;

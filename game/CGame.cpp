@@ -34,7 +34,12 @@ CGame::CGame(const SGameKind& kind, BoardMaker makeBoard, const OClip* backgroun
         m_background = new OClip(background);
     } else {
         m_background = new OClip();
-        if (cfg && kind.background) m_background->Load((cfg->*kind.background).c_str());
+        // The settings hold the classic picture, loaded from the same path:
+        // share its pixels instead of decoding a second 1.4 MB copy.
+        if (cfg && &kind == &ClassicKind() && cfg->m_game_background.HasFrames())
+            m_background->CopyFrom(&cfg->m_game_background);
+        else if (cfg && kind.background)
+            m_background->Load((cfg->*kind.background).c_str());
     }
     m_background->SetPos(0, 0, 500);
     if (m_scene) m_scene->AddClip(m_background);

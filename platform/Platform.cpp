@@ -376,7 +376,26 @@ Area CopyToCanvas(const PixelView& src, int srcX, int srcY, int w, int h, int ds
     for (int row = 0; row < h; ++row) {
         const uint8_t* s = src.bits + static_cast<size_t>(src.height - 1 - (srcY + row)) * src.stride + srcX * 3;
         uint32_t* d = dst + static_cast<size_t>(dstY + row) * dstW + dstX;
-        for (int col = 0; col < w; ++col, s += 3) d[col] = extra | (uint32_t(s[2]) << 16) | (uint32_t(s[1]) << 8) | s[0];
+        // Eight-byte loads, two pixels each, while at least two more pixels
+        // follow (so no load passes the store's end), then four-byte loads for
+        // all but the last pixel.
+        int col = 0;
+        const uint64_t extra2 = extra | (uint64_t(extra) << 32);
+        for (; col + 6 <= w; col += 4, s += 12) {
+            uint64_t a, b;
+            std::memcpy(&a, s, 8);
+            std::memcpy(&b, s + 6, 8);
+            a = (a & 0xFFFFFFu) | ((a << 8) & 0xFFFFFF00000000u) | extra2;
+            b = (b & 0xFFFFFFu) | ((b << 8) & 0xFFFFFF00000000u) | extra2;
+            std::memcpy(d + col, &a, 8);
+            std::memcpy(d + col + 2, &b, 8);
+        }
+        for (; col + 1 < w; ++col, s += 3) {
+            uint32_t v;
+            std::memcpy(&v, s, 4);
+            d[col] = extra | (v & 0xFFFFFFu);
+        }
+        d[col] = extra | (uint32_t(s[2]) << 16) | (uint32_t(s[1]) << 8) | s[0];
     }
     return {dstX, dstY, w, h};
 }

@@ -319,6 +319,11 @@ bool SdlBackend::SoundLoad(int id, const uint8_t* wav, size_t size) {
         SDL_Log("audio: sound %d: %s", id, Mix_GetError());
         return false;
     }
+    // The mixer keeps the conversion buffer, sized for the worst case of its
+    // steps (several times the sound); give back what the sound does not use.
+    // The chunk owns an SDL_malloc'ed buffer that it frees with SDL_free.
+    if (chunk->allocated && chunk->abuf && chunk->alen > 0)
+        if (void* tight = SDL_realloc(chunk->abuf, chunk->alen)) chunk->abuf = static_cast<Uint8*>(tight);
     auto it = a.voices.find(id);
     int volume = kFullVolume;
     if (it != a.voices.end()) {

@@ -115,7 +115,7 @@ bool SdlBackend::CreateWindow(const std::string& title, int w, int h, int backgr
                                SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
     if (!window_) return false;
     ResizeCanvas(w, h);
-    if (!canvasSurface_) {
+    if (!Target()) {
         SDL_DestroyWindow(window_);
         window_ = nullptr;
         return false;
@@ -128,13 +128,61 @@ void SdlBackend::ResizeCanvas(int w, int h) {
     if (w == canvasW_ && h == canvasH_ && canvasSurface_) return;
     canvasW_ = w;
     canvasH_ = h;
-    uint32_t bg = 0xFF000000u | static_cast<uint32_t>(background_);
-    canvas_.assign(static_cast<size_t>(w) * h, bg);
-    if (canvasSurface_) SDL_FreeSurface(canvasSurface_);
-    canvasSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(canvas_.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGB888);
-    if (canvasSurface_) SDL_SetSurfaceBlendMode(canvasSurface_, SDL_BLENDMODE_NONE);
+    DropCanvas();
+    unfilled_ = true;  // the next Target() fills whichever holds the picture
     blitted_.clear();
     whole_ = true;
+}
+
+SDL_Surface* SdlBackend::DirectSurface() const {
+    if (fullScreen_ || !window_) return nullptr;
+    SDL_Surface* s = SDL_GetWindowSurface(window_);
+    if (!s || s->w != canvasW_ || s->h != canvasH_ || s->pitch != canvasW_ * 4 || SDL_MUSTLOCK(s) ||
+        s->format->format != SDL_PIXELFORMAT_RGB888)
+        return nullptr;
+    return s;
+}
+
+void SdlBackend::DropCanvas() {
+    if (canvasSurface_) SDL_FreeSurface(canvasSurface_);
+    canvasSurface_ = nullptr;
+    std::vector<uint32_t>().swap(canvas_);
+}
+
+uint32_t* SdlBackend::Target() {
+    if (canvasW_ <= 0 || canvasH_ <= 0) return nullptr;
+    const size_t n = static_cast<size_t>(canvasW_) * canvasH_;
+    const uint32_t bg = 0xFF000000u | static_cast<uint32_t>(background_);
+    SDL_Surface* direct = DirectSurface();
+    if (direct) {
+        auto* px = static_cast<uint32_t*>(direct->pixels);
+        if (unfilled_) std::fill(px, px + n, bg);
+        else if (!canvas_.empty()) std::copy(canvas_.begin(), canvas_.end(), px);  // back from full screen
+        if (!canvas_.empty() || unfilled_) whole_ = true;
+        unfilled_ = false;
+        DropCanvas();
+        return px;
+    }
+    if (canvas_.empty()) {
+        canvas_.assign(n, bg);
+        if (!MakeCanvas(nullptr)) return nullptr;
+    }
+    return canvas_.data();
+}
+
+bool SdlBackend::MakeCanvas(const uint32_t* from) {
+    if (from) canvas_.assign(from, from + static_cast<size_t>(canvasW_) * canvasH_);
+    if (canvasSurface_) SDL_FreeSurface(canvasSurface_);
+    canvasSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(canvas_.data(), canvasW_, canvasH_, 32, canvasW_ * 4,
+                                                        SDL_PIXELFORMAT_RGB888);
+    if (!canvasSurface_) {
+        DropCanvas();
+        return false;
+    }
+    SDL_SetSurfaceBlendMode(canvasSurface_, SDL_BLENDMODE_NONE);
+    unfilled_ = false;
+    whole_ = true;
+    return true;
 }
 
 void SdlBackend::DestroyWindow() {
@@ -186,6 +234,10 @@ void SdlBackend::RestoreWindow() {
 
 bool SdlBackend::SetFullScreen(bool on) {
     if (!window_) return false;
+    // The window's surface goes with the switch: the picture moves to the canvas first.
+    if (on && !fullScreen_ && canvas_.empty())
+        if (SDL_Surface* direct = DirectSurface())
+            if (!MakeCanvas(static_cast<const uint32_t*>(direct->pixels))) return false;
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
     fullScreen_ = on;
     whole_ = true;
@@ -254,16 +306,27 @@ void SdlBackend::SetTitle(const std::string& title) {
 }
 
 void SdlBackend::Blit(const PixelView& src, int srcX, int srcY, int w, int h, int dstX, int dstY) {
-    if (canvas_.empty()) return;
-    Area a = CopyToCanvas(src, srcX, srcY, w, h, dstX, dstY, canvas_.data(), canvasW_, canvasH_, 0xFF000000u);
+    uint32_t* target = Target();
+    if (!target) return;
+    Area a = CopyToCanvas(src, srcX, srcY, w, h, dstX, dstY, target, canvasW_, canvasH_, 0xFF000000u);
     if (a.w > 0) blitted_.push_back(a);
 }
 
 void SdlBackend::Present() {
-    if (!window_ || !canvasSurface_ || (!whole_ && blitted_.empty())) return;
+    if (!window_ || (!whole_ && blitted_.empty()) || !Target()) return;
     SDL_Surface* target = SDL_GetWindowSurface(window_);
     if (!target) return;
-    if (fullScreen_) {
+    if (canvas_.empty()) {
+        // The blits went straight into the window's surface: only show them.
+        std::vector<SDL_Rect> rects;
+        if (!whole_ && blitted_.size() <= 64) {
+            rects.reserve(blitted_.size());
+            for (const Area& a : blitted_) rects.push_back({a.x, a.y, a.w, a.h});
+        } else {
+            rects.push_back({0, 0, canvasW_, canvasH_});
+        }
+        SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+    } else if (fullScreen_) {
         // Scaled: the whole canvas, letterboxed in black.
         SDL_Rect place;
         ScaledPlace(target->w, target->h, place.x, place.y, place.w, place.h);
@@ -298,8 +361,14 @@ void SdlBackend::Present() {
 }
 
 bool SdlBackend::SaveCanvas(const std::string& path) const {
-    std::vector<uint32_t> rgb(canvas_.size());
-    for (size_t i = 0; i < canvas_.size(); ++i) rgb[i] = canvas_[i] & 0xFFFFFF;
+    const uint32_t* px = canvas_.data();
+    if (canvas_.empty()) {
+        SDL_Surface* direct = DirectSurface();
+        if (!direct) return false;
+        px = static_cast<const uint32_t*>(direct->pixels);
+    }
+    std::vector<uint32_t> rgb(static_cast<size_t>(canvasW_) * canvasH_);
+    for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = px[i] & 0xFFFFFF;
     return WritePng(path, rgb.data(), canvasW_, canvasH_);
 }
 

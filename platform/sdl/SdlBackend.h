@@ -1,8 +1,7 @@
 // The real backend: an SDL2 window with a software canvas, SDL2_mixer audio.
 //
-// The canvas is what the window shows. Windowed, Present copies only the
-// rectangles blitted since the last call into the window's own surface and
-// shows just those (no GL: on a machine without a GPU that is a software
+// Windowed, blits land straight in the window's own surface and Present shows
+// only the rectangles blitted since the last call (no GL: on a machine without a GPU that is a software
 // stack of several milliseconds and many megabytes per frame). Full screen
 // scales the whole canvas into the desktop-sized surface, letterboxed.
 #pragma once
@@ -79,6 +78,13 @@ public:
 private:
     bool EnsureVideo();
     void ResizeCanvas(int w, int h);
+    // Where blits land: windowed, the window's own surface when it is 32-bit
+    // XRGB of the canvas size (no second copy of the picture); else the canvas,
+    // made on demand. Null without pixels.
+    uint32_t* Target();
+    SDL_Surface* DirectSurface() const;
+    void DropCanvas();
+    bool MakeCanvas(const uint32_t* from);  // canvas_ (copied from `from` when given) as a surface
     bool Translate(const void* sdlEvent, Event& e);
     // Window pixels to canvas pixels (they differ only in full screen).
     void ToCanvas(int& x, int& y) const;
@@ -89,7 +95,8 @@ private:
     bool videoRefused_ = false;  // no display: said once, not tried again
     SDL_Window* window_ = nullptr;
     int canvasW_ = 0, canvasH_ = 0;
-    std::vector<uint32_t> canvas_;
+    std::vector<uint32_t> canvas_;  // empty while the window's surface holds the picture
+    bool unfilled_ = false;         // a new size: the picture is still to be filled
     SDL_Surface* canvasSurface_ = nullptr;  // canvas_'s pixels as a surface
     std::vector<Area> blitted_;  // since the last Present
     bool whole_ = false;         // the whole window must be shown again

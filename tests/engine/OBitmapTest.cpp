@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "engine/OBitmap.h"
@@ -352,6 +354,111 @@ TEST(OBitmapDraw, MaskRowsAreBottomUpLikeThePixels) {
             EXPECT_EQ(dst->GetPixel(x, y), ((x == 2 && y == 0) || (x == 0 && y == 1)) ? 0xFFFFFF : 0);
     src->FreeMask();
     EXPECT_EQ(src->GetMask(), nullptr);
+}
+
+namespace {
+
+// The drawing rule pixel by pixel, as plainly as it reads, for comparing the
+// fast paths of Draw against.
+void ReferenceDraw(OBitmap& dst, const OBitmap& src, int x, int y, const RECT* part) {
+    int l = 0, t = 0, r = src.Width(), b = src.Height();
+    if (part) {
+        l = std::max(l, part->left);
+        t = std::max(t, part->top);
+        r = std::min(r, part->right);
+        b = std::min(b, part->bottom);
+    }
+    const uint8_t* mask = src.GetMask();
+    const int L = src.level, K = src.GetColorKey();
+    auto blend = [](int s, int d, int m) { return s + (((d - s) * m) >> 8); };
+    for (int sy = t; sy < b; ++sy)
+        for (int sx = l; sx < r; ++sx) {
+            const int dx = x + sx, dy = y + sy;
+            if (dx < 0 || dy < 0 || dx >= dst.Width() || dy >= dst.Height()) continue;
+            const int S = src.GetPixel(sx, sy), D = dst.GetPixel(dx, dy);
+            int m = 0;
+            if (mask) {
+                m = mask[(src.Height() - 1 - sy) * src.Width() + sx] + L;
+                if (m >= 255) continue;
+                if (m <= 0) m = 0;
+            } else {
+                if (S == K) continue;
+                if (L >= 256) {
+                    dst.SetPixel(dx, dy, dst.fillColor);
+                    continue;
+                }
+                m = std::max(L, 0);
+            }
+            int out = 0;
+            for (int c = 0; c < 24; c += 8) out |= blend((S >> c) & 255, (D >> c) & 255, m) << c;
+            dst.SetPixel(dx, dy, out);
+        }
+}
+
+}  // namespace
+
+TEST(OBitmapDraw, FastPathsMatchThePixelRuleOnRandomSprites) {
+    // Masks with runs of every kind (opaque, partly and fully transparent, of
+    // random lengths), keys, levels, parts and positions clipped on every side;
+    // sources and destinations as strips of shared sections.
+    std::mt19937 rng(20261226);
+    auto rnd = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    const int levels[] = {0, 0, 0, -3, 1, 60, 128, 254, 255, 256, 400};
+    for (int round = 0; round < 400; ++round) {
+        const int sw = 1 + rnd(70), sh = 1 + rnd(12);
+        ODib* srcDib = new ODib(sw + 5, sh);
+        OBitmap left(5, sh, srcDib), src(sw, sh, srcDib);
+        srcDib->Release();
+        for (int yy = 0; yy < sh; ++yy)
+            for (int xx = 0; xx < sw; ++xx) src.SetPixel(xx, yy, rnd(4) == 0 ? 0x00FF00 : static_cast<int>(rng() & 0xFFFFFF));
+        src.level = levels[rnd(11)];
+        src.SetColorKey(rnd(2) ? 0x00FF00 : -2);
+        if (rnd(3)) {
+            uint8_t* m = src.CreateMask();
+            for (int i = 0; i < sw * sh;) {
+                const int run = 1 + rnd(20), kind = rnd(3);
+                for (int k = 0; k < run && i < sw * sh; ++k, ++i)
+                    m[i] = uint8_t(kind == 0 ? 0 : kind == 1 ? 255 : 1 + rnd(254));
+            }
+        }
+        const int dw = 1 + rnd(90), dh = 1 + rnd(16);
+        ODib* dstDib = new ODib(dw + 3, dh);
+        OBitmap dst(dw, dh, dstDib), dstRight(3, dh, dstDib);
+        dstDib->Release();
+        for (int yy = 0; yy < dh; ++yy)
+            for (int xx = 0; xx < dw; ++xx) dst.SetPixel(xx, yy, static_cast<int>(rng() & 0xFFFFFF));
+        dst.fillColor = 0x123456;
+        OBitmap want;
+        ASSERT_TRUE(want.DeepCopy(&dst));
+        const int x = rnd(dw + 20) - 10 - sw / 2, y = rnd(dh + 10) - 5 - sh / 2;
+        RECT part{rnd(sw + 2) - 1, rnd(sh + 2) - 1, rnd(sw + 4), rnd(sh + 4)};
+        const RECT* p = rnd(2) ? &part : nullptr;
+        // Twice: the second draw uses what the first one left (a mask's runs).
+        for (int pass = 0; pass < 2; ++pass) {
+            dst.Draw(&src, x, y, p);
+            ReferenceDraw(want, src, x, y, p);
+        }
+        for (int yy = 0; yy < dh; ++yy)
+            for (int xx = 0; xx < dw; ++xx)
+                ASSERT_EQ(dst.GetPixel(xx, yy), want.GetPixel(xx, yy))
+                    << "round " << round << " at " << xx << "," << yy << " level " << src.level;
+        for (int yy = 0; yy < dh; ++yy)
+            for (int xx = 0; xx < 3; ++xx) ASSERT_EQ(dstRight.GetPixel(xx, yy), 0xFFFFFF) << "strip neighbour";
+    }
+}
+
+TEST(OBitmapDraw, ChangingAMaskAfterADrawIsSeenByTheNextDraw) {
+    auto src = Filled(4, 1, 0x000000);
+    uint8_t* m = src->CreateMask();
+    std::memset(m, 0, 4);
+    auto dst = Filled(4, 1, 0xFFFFFF);
+    dst->Draw(src.get(), 0, 0);
+    EXPECT_EQ(dst->GetPixel(3, 0), 0x000000);
+    src->GetMask()[3] = 255;  // now transparent
+    auto dst2 = Filled(4, 1, 0xFFFFFF);
+    dst2->Draw(src.get(), 0, 0);
+    EXPECT_EQ(dst2->GetPixel(3, 0), 0xFFFFFF);
+    EXPECT_EQ(dst2->GetPixel(2, 0), 0x000000);
 }
 
 TEST(OBitmapDraw, DrawingOntoItselfOrAStripNeighbourStaysInside) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessBackend.h"
 
@@ -56,4 +58,30 @@ TEST(Text, MeasuresAndRendersWithInstalledFonts) {
     int inked = 0;
     for (auto c : img.coverage) inked += c > 128;
     EXPECT_GT(inked, 20);
+}
+
+TEST(CopyToCanvas, EveryWidthAndOffsetCopiesExactlyTheArea) {
+    // Bottom-up 24-bit rows with padding and one spare row, as bitmaps store them.
+    const int w = 23, h = 3, stride = (w * 3 + 3) & ~3;
+    std::vector<uint8_t> store(static_cast<size_t>(stride) * (h + 1) + 4);
+    for (size_t i = 0; i < store.size(); ++i) store[i] = static_cast<uint8_t>(i * 37 + 11);
+    plat::PixelView v;
+    v.bits = store.data();
+    v.stride = stride;
+    v.width = w;
+    v.height = h;
+    for (int srcX = 0; srcX < w; ++srcX)
+        for (int cw = 1; srcX + cw <= w; ++cw) {
+            std::vector<uint32_t> canvas(static_cast<size_t>(30) * 4, 7u);
+            plat::CopyToCanvas(v, srcX, 0, cw, h, 2, 1, canvas.data(), 30, 4, 0xFF000000u);
+            for (int y = 0; y < 4; ++y)
+                for (int x = 0; x < 30; ++x) {
+                    uint32_t want = 7u;
+                    if (y >= 1 && x >= 2 && x < 2 + cw) {
+                        const uint8_t* p = store.data() + static_cast<size_t>(h - 1 - (y - 1)) * stride + (srcX + x - 2) * 3;
+                        want = 0xFF000000u | (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
+                    }
+                    ASSERT_EQ(canvas[static_cast<size_t>(y) * 30 + x], want) << srcX << "+" << cw << " at " << x << "," << y;
+                }
+        }
 }
