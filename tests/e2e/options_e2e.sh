@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program under Xvfb, from a private game folder: the menu's options
 # screen, a slider dragged and the autosave box switched, "Ok"; then the game
-# picker with another layout and the restart question's Ok; the program
+# picker with the word kind on another layout and the restart question's Ok; the program
 # closed and started again, and the options screen shows the choice kept.
 # Usage: options_e2e.sh <program> <game-folder> <xshot> <board_points> <keyfile> <screen_points> <out-dir>
 set -euo pipefail
@@ -83,10 +83,12 @@ click optionsok
 grep -Eq 'Autosave *= *1' "$out/after_ok.txt" || fail "Ok did not save Autosave"
 grep -Eq 'SoundVolume *= *32767$' "$out/after_ok.txt" && fail "the slider did not change the sound volume"
 
-# The picker: the next layout, "Ok", the restart question's Ok.
+# The picker: the next layout, the word kind, "Ok", the restart question's Ok.
 click pickgame
 "$xshot" "$out/picker_first.png"
 click nextlayout
+click pickword
+sleep 0.4
 "$xshot" "$out/picker_next.png"
 click pickok
 xdotool windowfocus --sync "$wid" key Return 2>/dev/null || xdotool key Return
@@ -96,6 +98,8 @@ finish
 "$keyfile" decipher options "$out/game/mahjong.dat" "$out/first_run.txt" || fail "no options file"
 grep -q 'm_game_num *= *"/data/mj/001.mj"' "$out/first_run.txt" && fail "the picked layout was not taken"
 grep -q 'm_game_num' "$out/first_run.txt" || fail "no layout in the options file"
+grep -Eq 'm_playing_game *= *3$' "$out/first_run.txt" || fail "the word game was not started"
+grep -Eq 'GameKind *= *2$' "$out/first_run.txt" || fail "the word kind was not taken"
 
 # The second start keeps the choice: the options screen shows Autosave on.
 start

@@ -60,6 +60,7 @@ int main(int argc, char** argv) {
         Print("soundthumb", options, options->SoundSlider()->Thumb());
         Print("optionsok", options, options->OkButton());
         Print("nextlayout", picker, picker->NextButton());
+        Print("pickword", picker, picker->KindLabel(CPickGameWnd::BoxWord));
         Print("pickok", picker, picker->OkButton());
         rc = 0;
         TheMainWindow.OnDestroy();
