@@ -29,7 +29,7 @@ constexpr int kBackground = 0x696969;
 constexpr int kPreviewBackground = 0xa1a269;
 constexpr int kPreviewKey = 0xa0a168;
 constexpr int kPreviewX = 110, kPreviewY = 35, kPreviewZ = -10;
-constexpr int kButtonMargin = 20, kBottomMargin = 10, kArrowMargin = 30;
+constexpr int kButtonMargin = 20, kBottomMargin = 10, kArrowMargin = 30, kButtonGap = 4;
 constexpr int kTitleY = 10, kTitleZ = -30, kFrameZ = 10;
 
 double LabelHeight(const CLabel* label) { return label->GetEndPos().y - label->GetPos().y; }
@@ -46,11 +46,17 @@ CSelectMJ::CSelectMJ(int index, CMahJongCfg* cfg, std::vector<std::string>* layo
                      int y, int w, int h)
     : AMyEngine(window, x, y, w, h), m_index(index), m_layouts(layouts), m_cfg(cfg) {
     m_delete = MakeButton("L\xf6schen");
-    m_delete->SetPos((w - m_delete->GetWidth()) / 2, h - kBottomMargin - LabelHeight(m_delete), 0);
     m_cancel = MakeButton("Abbrechen");
     m_cancel->SetPos(w - kButtonMargin - m_cancel->GetWidth(), h - kBottomMargin - LabelHeight(m_cancel), 0);
     m_ok = MakeButton("Ok");
     m_ok->SetPos(kButtonMargin, h - kBottomMargin - LabelHeight(m_ok), 0);
+    // Centred; where that would touch a neighbour, centred in the gap
+    // between "Ok" and "Abbrechen".
+    int deleteX = (w - m_delete->GetWidth()) / 2;
+    const int okRight = static_cast<int>(m_ok->GetEndPos().x), cancelLeft = static_cast<int>(m_cancel->GetPos().x);
+    if (deleteX < okRight + kButtonGap || deleteX + m_delete->GetWidth() > cancelLeft - kButtonGap)
+        deleteX = (okRight + cancelLeft - m_delete->GetWidth()) / 2;
+    m_delete->SetPos(deleteX, h - kBottomMargin - LabelHeight(m_delete), 0);
 
     const bool several = m_layouts && m_layouts->size() >= 2;
     m_next = new OClipButton();

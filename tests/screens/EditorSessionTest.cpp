@@ -477,4 +477,52 @@ TEST_F(EditorSession, ScreenshotOfTheEditorWithAFewTiles) {
     EXPECT_EQ(editor->Field()->CountTiles(), 7);
 }
 
+TEST_F(EditorSession, ScreenshotOfTheChooserOverTheEditor) {
+    folder.Write("data/custom/0000.mj", session::FourTileLayout());
+    folder.Write("data/custom/0001.mj", session::FourTileLayout());
+    OpenEditor();
+    OpenChooser();
+    NMahJong::CSelectMJ* chooser = Chooser();
+    Frames(1);
+    ASSERT_TRUE(run->hb.SaveFrame((kShotFolder / "editor_chooser.png").string()));
+    // Inside the frame, none over another; the preview between the arrows,
+    // above the buttons and below the title.
+    const Box frame = Of(chooser->Frame());
+    EXPECT_TRUE(frame.Inside(chooser->Width(), chooser->Height()));
+    std::vector<Box> parts = {Of(chooser->OkButton()),  Of(chooser->CancelButton()), Of(chooser->DeleteButton()),
+                              Of(chooser->Title()),     Of(chooser->NextArrow()),    Of(chooser->PreviousArrow()),
+                              Of(chooser->Preview())};
+    for (size_t i = 0; i < parts.size(); ++i) {
+        EXPECT_TRUE(parts[i].Inside(chooser->Width() - 5, chooser->Height() - 5)) << i;
+        for (size_t j = i + 1; j < parts.size(); ++j) {
+            // The title lies in front of the preview's top rows, which are
+            // the board's background (transparent).
+            if (i == 3 && j == 6) continue;
+            EXPECT_FALSE(parts[i].Overlaps(parts[j])) << i << " " << j;
+        }
+    }
+    // The preview is drawn: its middle differs from the chooser's frame.
+    const Box p = Of(chooser->Preview());
+    std::set<uint32_t> colours;
+    for (int y = p.y0 + 2; y < p.y1 - 2; y += 5)
+        for (int x = p.x0 + 2; x < p.x1 - 2; x += 5) colours.insert(run->hb.PixelAt(chooser->X() + x, chooser->Y() + y));
+    EXPECT_GT(colours.size(), 5u);
+
+    // The delete question over the chooser.
+    ClickWidget(chooser->DeleteButton());
+    NMahJong::CQuestionWnd* box = chooser->Question();
+    ASSERT_EQ(TheActiveScreen, box);
+    Frames(1);
+    ASSERT_TRUE(run->hb.SaveFrame((kShotFolder / "editor_chooser_question.png").string()));
+    std::vector<Box> lines = {Of(box->OkButton()), Of(box->CancelButton())};
+    for (const CLabel* l : box->TitleLines()) lines.push_back(Of(l));
+    for (const CLabel* l : box->TextLines()) lines.push_back(Of(l));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_TRUE(lines[i].Inside(box->Width() - 5, box->Height() - 5)) << i;
+        for (size_t j = i + 1; j < lines.size(); ++j) EXPECT_FALSE(lines[i].Overlaps(lines[j])) << i << " " << j;
+    }
+    ClickWidget(box->CancelButton());
+    EXPECT_EQ(TheActiveScreen, chooser);
+}
+
 }  // namespace
