@@ -178,6 +178,36 @@ TEST_F(EditorSession, AnOwnLayoutDeletedMeanwhileGivesWayToTheFirstListed) {
     EXPECT_EQ(Board()->LayoutPath(), folder.Path("data/mj/001.mj"));
 }
 
+TEST_F(EditorSession, TheRunningGamesLayoutDeletedInTheChooserGivesWayToTheFirstListed) {
+    folder.Write("data/custom/0000.mj", session::FourTileLayout());
+    const std::string own = folder.Write("data/custom/0001.mj", session::FourTileLayout());
+    Key(plat::VK_RETURN);
+    TheGameScreen->LayoutPath = own;
+    TheNewGameNeeded = true;
+    Frames(2);
+    ASSERT_TRUE(DealDone());
+    ClickWidget(TheGameScreen->MenuButton());
+    OpenEditor();
+    ClickWidget(Editor()->LoadButton());
+    NMahJong::CSelectMJ* chooser = Editor()->Chooser();
+    ASSERT_NE(chooser, nullptr);
+    const OClip* next = chooser->NextArrow();
+    ClickAt(chooser->X() + static_cast<int>(next->x) + next->width / 2,
+            chooser->Y() + static_cast<int>(next->y) + next->height / 2);
+    ASSERT_EQ(*chooser->CurrentPath(), own);
+    ClickWidget(chooser->DeleteButton());
+    ClickWidget(chooser->Question()->OkButton());
+    ClickWidget(chooser->CancelButton());
+    Frames(1);
+    ASSERT_EQ(Editor()->Chooser(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(own));
+    EXPECT_TRUE(std::filesystem::exists(folder.Path("data/custom/0000.mj")));
+    ClickWidget(Editor()->BackButton());
+    Frames(2);
+    ASSERT_EQ(Editor(), nullptr);
+    EXPECT_EQ(TheGameScreen->LayoutPath, folder.Path("data/mj/001.mj"));
+}
+
 TEST_F(EditorSession, ALayoutBuiltByClicksIsSavedLoadedAndPlayed) {
     OpenEditor();
     // 144 tiles over three layers.
