@@ -11,6 +11,7 @@
 #include "game/CConstrField.h"
 #include "game/CMahJongCfg.h"
 #include "game/OwnLayouts.h"
+#include "game/CSelectMJ.h"
 #include "interface/AMyEngine.h"
 #include "interface/CBubleButton.h"
 #include "interface/CLabel.h"
@@ -110,6 +111,8 @@ CConstrGame::~CConstrGame() {
         delete m_question;
         m_question = nullptr;
     }
+    delete m_chooser;  // takes itself and its question off the stack
+    m_chooser = nullptr;
     delete m_field;
     m_field = nullptr;
     auto drop = [this](OClip*& c) {
@@ -268,6 +271,36 @@ void CConstrGame::CloseQuestion() {
 void CConstrGame::OpenChooser() {
     if (m_scene) m_scene->FullRedraw();
     RescanCustomFiles();
+    if (m_custom_layouts.empty() || !m_cfg || !m_scene || !m_scene->ActiveSlot()) return;
+    int index = 0;
+    for (int i = 0; i < static_cast<int>(m_custom_layouts.size()); ++i)
+        if (m_custom_layouts[i] == m_file_path) index = i;
+    const int w = m_cfg->m_select_mj_w, h = m_cfg->m_select_mj_h;
+    m_chooser = new CSelectMJ(index, m_cfg, &m_custom_layouts, m_scene->Owner(),
+                              CMahJongCfg::CenteredX(m_cfg->m_select_mj_x, w),
+                              CMahJongCfg::CenteredY(m_cfg->m_select_mj_y, h), w, h);
+    m_chooser->SetBackgroundColor(kQuestionBackground);
+    m_chooser->SetRedrawMode(OEngine::RedrawDirtyRects);
+    m_chooser->Activate(m_scene->ActiveSlot());
+    TheSound.Play(SoundScreen, true);
+}
+
+void CConstrGame::CloseChooser() {
+    CSelectMJ* chooser = m_chooser;
+    m_chooser = nullptr;
+    // The chooser may have deleted files: the chosen one, and the edited one,
+    // are followed through the renumbering by path.
+    const std::string* chosen = chooser->Result == CSelectMJ::Chosen ? chooser->CurrentPath() : nullptr;
+    std::string path = chosen ? *chosen : std::string();
+    delete chooser;
+    if (path.empty()) {
+        RescanCustomFiles();
+        return;
+    }
+    m_file_path = path;
+    RescanCustomFiles();
+    path = m_file_path;
+    LoadLayout(path);
 }
 
 // ---------------------------------------------------------- game calls ----
@@ -275,9 +308,10 @@ void CConstrGame::OpenChooser() {
 bool CConstrGame::QuestionOpen() const { return m_question && m_question->ActiveSlot(); }
 
 void CConstrGame::Update(int) {
+    if (m_chooser && m_chooser->Result != CSelectMJ::Open) CloseChooser();
     // A box opened by a command of this same frame is still open: its answer
     // comes on a later update.
-    if (QuestionOpen()) {
+    if (QuestionOpen() || m_chooser) {
     } else if (!m_question) {
         if (m_new_requested) {
             if (m_field) m_field->BuildLayers();

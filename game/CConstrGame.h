@@ -31,6 +31,7 @@ class OClipCheckBox;
 namespace NMahJong {
 
 class CQuestionWnd;
+class CSelectMJ;
 
 class CConstrGame : public CAGame {
 public:
@@ -65,6 +66,7 @@ public:
     // --- for the game screen and tests ---
     CConstrField* Field() const { return m_field; }
     CQuestionWnd* Question() const { return m_question; }
+    CSelectMJ* Chooser() const { return m_chooser; }
     bool IsModified() const { return m_modified; }
     const std::string& EditedPath() const { return m_file_path; }
     const std::vector<std::string>& CustomLayouts() const { return m_custom_layouts; }
@@ -94,6 +96,8 @@ private:
     // Acts on the answer of a closed question box and deletes it.
     void CloseQuestion();
     void OpenChooser();
+    // Acts on the answer of a closed chooser and deletes it.
+    void CloseChooser();
     void CheckLayerButton(int index);
     void RefreshTilesLeft();
     void SetField(CConstrField* field);
@@ -112,6 +116,7 @@ private:
     bool m_modified = false;
     std::string m_file_path;  // the edited own layout; empty for a new one
     CQuestionWnd* m_question = nullptr;
+    CSelectMJ* m_chooser = nullptr;
     std::vector<std::string> m_custom_layouts;
     bool m_new_requested = false;
     bool m_load_requested = false;

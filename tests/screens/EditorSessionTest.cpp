@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <tuple>
 
@@ -15,6 +16,8 @@
 #include "game/CConstrField.h"
 #include "game/CConstrGame.h"
 #include "game/CGame.h"
+#include "game/CSelectMJ.h"
+#include "engine/OBitmap.h"
 #include "interface/CBubleButton.h"
 #include "interface/CQuestionWnd.h"
 #include "platform/Keys.h"
@@ -76,6 +79,34 @@ struct EditorSession : session::SessionTest {
         ASSERT_EQ(TheActiveScreen, box);
         ClickWidget(ok ? static_cast<CLabel*>(box->OkButton()) : box->CancelButton());
         Frames(2);
+    }
+    NMahJong::CSelectMJ* Chooser() { return Editor()->Chooser(); }
+    void ClickControl(const OClip* c) {
+        ASSERT_NE(c, nullptr);
+        const OEngine* screen = TheActiveScreen;
+        ClickAt(screen->X() + static_cast<int>(c->x) + c->width / 2, screen->Y() + static_cast<int>(c->y) + c->height / 2);
+    }
+    void OpenChooser() {
+        ClickWidget(Editor()->LoadButton());
+        ASSERT_NE(Chooser(), nullptr);
+        ASSERT_EQ(TheActiveScreen, Chooser());
+    }
+    // The chooser's preview: 280 x 210, a transparent border, the board inside.
+    void ExpectPreview() {
+        const OClip* preview = Chooser()->Preview();
+        ASSERT_NE(preview, nullptr);
+        ASSERT_TRUE(Chooser()->HasClip(preview));
+        const OBitmap* p = preview->GetFrameBitmap(0);
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(p->Width(), 280);
+        ASSERT_EQ(p->Height(), 210);
+        EXPECT_EQ(p->GetColorKey(), 0xa0a168);
+        for (int x = 0; x < 280; x += 7) EXPECT_EQ(p->GetPixel(x, 0), 0xa0a168);
+        for (int y = 0; y < 210; y += 7) EXPECT_EQ(p->GetPixel(279, y), 0xa0a168);
+        std::set<int> colours;
+        for (int y = 1; y < 209; y += 3)
+            for (int x = 1; x < 279; x += 3) colours.insert(p->GetPixel(x, y));
+        EXPECT_GT(colours.size(), 10u);  // tiles drawn, not only the background
     }
     // (layer, x, y, face) of every tile of the running classic board.
     std::set<std::tuple<int, int, int, int>> Tiles() {
@@ -145,6 +176,36 @@ TEST_F(EditorSession, AnOwnLayoutDeletedMeanwhileGivesWayToTheFirstListed) {
     ASSERT_TRUE(DealDone());
     ASSERT_NE(Board(), nullptr);
     EXPECT_EQ(Board()->LayoutPath(), folder.Path("data/mj/001.mj"));
+}
+
+TEST_F(EditorSession, TheRunningGamesLayoutDeletedInTheChooserGivesWayToTheFirstListed) {
+    folder.Write("data/custom/0000.mj", session::FourTileLayout());
+    const std::string own = folder.Write("data/custom/0001.mj", session::FourTileLayout());
+    Key(plat::VK_RETURN);
+    TheGameScreen->LayoutPath = own;
+    TheNewGameNeeded = true;
+    Frames(2);
+    ASSERT_TRUE(DealDone());
+    ClickWidget(TheGameScreen->MenuButton());
+    OpenEditor();
+    ClickWidget(Editor()->LoadButton());
+    NMahJong::CSelectMJ* chooser = Editor()->Chooser();
+    ASSERT_NE(chooser, nullptr);
+    const OClip* next = chooser->NextArrow();
+    ClickAt(chooser->X() + static_cast<int>(next->x) + next->width / 2,
+            chooser->Y() + static_cast<int>(next->y) + next->height / 2);
+    ASSERT_EQ(*chooser->CurrentPath(), own);
+    ClickWidget(chooser->DeleteButton());
+    ClickWidget(chooser->Question()->OkButton());
+    ClickWidget(chooser->CancelButton());
+    Frames(1);
+    ASSERT_EQ(Editor()->Chooser(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(own));
+    EXPECT_TRUE(std::filesystem::exists(folder.Path("data/custom/0000.mj")));
+    ClickWidget(Editor()->BackButton());
+    Frames(2);
+    ASSERT_EQ(Editor(), nullptr);
+    EXPECT_EQ(TheGameScreen->LayoutPath, folder.Path("data/mj/001.mj"));
 }
 
 TEST_F(EditorSession, ALayoutBuiltByClicksIsSavedLoadedAndPlayed) {
@@ -222,6 +283,144 @@ TEST_F(EditorSession, ALayoutThatCannotBeDealtIsRefusedWithTheMessage) {
     AnswerQuestion(false);
     EXPECT_TRUE(std::filesystem::is_empty(folder.Path("data/custom")));
     EXPECT_TRUE(Editor()->IsModified());
+}
+
+TEST_F(EditorSession, ALayoutBuiltByClicksIsFoundInTheChooserLoadedAndDeleted) {
+    OpenEditor();
+    ASSERT_EQ(PlaceBlock(0, 0, 0, 14, 8), 112);
+    ASSERT_EQ(PlaceBlock(1, 8, 4, 6, 4), 24);
+    ASSERT_EQ(PlaceBlock(2, 12, 4, 2, 4), 8);
+    OSrand(1);
+    ClickWidget(Editor()->SaveButton());
+    AnswerQuestion(true);
+    const std::string path = folder.Path("data/custom/0000.mj");
+    ASSERT_TRUE(std::filesystem::exists(path));
+    const SLayout built = Editor()->Field()->Layout();
+    ClickWidget(Editor()->NewButton());
+    ASSERT_EQ(Editor()->Field()->CountTiles(), 0);
+
+    OpenChooser();
+    EXPECT_TRUE(run->hb.LogContains("sound play 9"));
+    EXPECT_EQ(Chooser()->Index(), 0);
+    EXPECT_STREQ(Chooser()->Title()->GetText(), "MahJong w\xe4hlen");
+    EXPECT_TRUE(Chooser()->DeleteButton()->IsShown());
+    EXPECT_FALSE(Chooser()->NextArrow()->visible);  // one layout: no arrows
+    EXPECT_FALSE(Chooser()->PreviousArrow()->visible);
+    ExpectPreview();
+    ClickWidget(Chooser()->OkButton());
+    Frames(1);
+    ASSERT_EQ(Chooser(), nullptr);
+    EXPECT_EQ(TheActiveScreen, TheGameScreen);
+    EXPECT_EQ(Editor()->EditedPath(), path);
+    EXPECT_EQ(Editor()->Field()->Layout().layers, built.layers);
+    EXPECT_EQ(Editor()->Field()->CountTiles(), 144);
+
+    // "Abbrechen" changes nothing.
+    OpenChooser();
+    ClickWidget(Chooser()->CancelButton());
+    Frames(1);
+    ASSERT_EQ(Chooser(), nullptr);
+    EXPECT_EQ(Editor()->Field()->Layout().layers, built.layers);
+
+    // Deleting asks first; "Abbrechen" on the question keeps the file.
+    OpenChooser();
+    ClickWidget(Chooser()->DeleteButton());
+    NMahJong::CQuestionWnd* question = Chooser()->Question();
+    ASSERT_EQ(TheActiveScreen, question);
+    ClickWidget(question->CancelButton());
+    ASSERT_EQ(TheActiveScreen, Chooser());
+    EXPECT_TRUE(std::filesystem::exists(path));
+    ClickWidget(Chooser()->DeleteButton());
+    ASSERT_EQ(TheActiveScreen, Chooser()->Question());
+    ClickWidget(Chooser()->Question()->OkButton());
+    Frames(1);
+    // The last layout gone: the chooser closed as cancelled, the board stays
+    // and becomes a new layout.
+    EXPECT_FALSE(std::filesystem::exists(path));
+    ASSERT_EQ(Chooser(), nullptr);
+    EXPECT_EQ(TheActiveScreen, TheGameScreen);
+    EXPECT_TRUE(Editor()->CustomLayouts().empty());
+    EXPECT_EQ(Editor()->EditedPath(), "");
+    EXPECT_EQ(Editor()->Field()->CountTiles(), 144);
+
+    // No own layouts: "Laden" opens nothing and changes nothing.
+    ClickWidget(Editor()->LoadButton());
+    EXPECT_EQ(Chooser(), nullptr);
+    EXPECT_EQ(TheActiveScreen, TheGameScreen);
+    EXPECT_EQ(Editor()->Field()->Layout().layers, built.layers);
+}
+
+TEST_F(EditorSession, TheChooserStepsThroughTheListAndDeletesTheShownLayout) {
+    std::vector<std::string> paths;
+    for (const char* name : {"data/custom/0000.mj", "data/custom/0001.mj", "data/custom/0002.mj"})
+        paths.push_back(folder.Write(name, session::FourTileLayout()));
+    OpenEditor();
+    OpenChooser();
+    NMahJong::CSelectMJ* chooser = Chooser();
+    ASSERT_TRUE(chooser->NextArrow()->visible);
+    ASSERT_TRUE(chooser->PreviousArrow()->visible);
+    ExpectPreview();
+    const OClip* first = chooser->Preview();
+    for (int expected : {1, 2, 0}) {
+        ClickControl(chooser->NextArrow());
+        EXPECT_EQ(chooser->Index(), expected);
+        ExpectPreview();
+    }
+    EXPECT_NE(chooser->Preview(), first);  // every step builds a new one
+    ClickControl(chooser->PreviousArrow());
+    EXPECT_EQ(chooser->Index(), 2);
+    ExpectPreview();
+
+    // The last entry deleted while shown: the first becomes current.
+    ClickWidget(chooser->DeleteButton());
+    ClickWidget(chooser->Question()->OkButton());
+    ASSERT_EQ(TheActiveScreen, chooser);
+    EXPECT_EQ(chooser->Index(), 0);
+    EXPECT_FALSE(std::filesystem::exists(paths[2]));
+    EXPECT_TRUE(std::filesystem::exists(paths[0]));
+    EXPECT_TRUE(std::filesystem::exists(paths[1]));
+    EXPECT_EQ(Editor()->CustomLayouts(), std::vector<std::string>(paths.begin(), paths.begin() + 2));
+    ExpectPreview();
+    // The arrows stay after a deletion; stepping goes on over what is left.
+    ClickControl(chooser->NextArrow());
+    EXPECT_EQ(chooser->Index(), 1);
+    ClickControl(chooser->NextArrow());
+    EXPECT_EQ(chooser->Index(), 0);
+
+    // A middle file deleted, then the one after it chosen: the files are
+    // renumbered, and the chosen one is loaded under its new name.
+    ClickControl(chooser->NextArrow());
+    ClickWidget(chooser->DeleteButton());
+    ClickWidget(chooser->Question()->OkButton());
+    ASSERT_EQ(Chooser(), chooser);
+    ClickWidget(chooser->OkButton());
+    Frames(1);
+    ASSERT_EQ(Chooser(), nullptr);
+    EXPECT_EQ(Editor()->EditedPath(), paths[0]);
+    EXPECT_EQ(Editor()->Field()->CountTiles(), 4);
+    EXPECT_EQ(Editor()->Question(), nullptr);
+}
+
+TEST_F(EditorSession, AnEmptyListOrNoPictureGivesNoPreview) {
+    OpenEditor();
+    std::vector<std::string> none;
+    NMahJong::CSelectMJ chooser(0, &TheGameScreen->Cfg, &none, TheGameScreen->Owner(), 0, 0, 502, 305);
+    EXPECT_EQ(chooser.Preview(), nullptr);
+    EXPECT_FALSE(chooser.DeleteButton()->IsShown());
+    EXPECT_EQ(chooser.CurrentPath(), nullptr);
+
+    OBitmap board(800, 600);
+    board.Fill();
+    EXPECT_EQ(NMahJong::CSelectMJ::MakePreview(nullptr, 280, 210), nullptr);
+    EXPECT_EQ(NMahJong::CSelectMJ::MakePreview(&board, 0, 0), nullptr);
+    EXPECT_EQ(NMahJong::CSelectMJ::MakePreview(&board, 280, 0), nullptr);
+    const OBitmap empty;
+    EXPECT_EQ(NMahJong::CSelectMJ::MakePreview(&empty, 280, 210), nullptr);
+    std::unique_ptr<OBitmap> p(NMahJong::CSelectMJ::MakePreview(&board, 280, 210));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->Width(), 280);
+    EXPECT_EQ(p->GetPixel(0, 0), 0xa0a168);
+    EXPECT_EQ(p->GetPixel(279, 209), 0xa0a168);
 }
 
 // Rectangle of a widget, a control or a clip in window pixels.
@@ -306,6 +505,54 @@ TEST_F(EditorSession, ScreenshotOfTheEditorWithAFewTiles) {
     AnswerQuestion(false);
     EXPECT_EQ(editor->Question(), nullptr);
     EXPECT_EQ(editor->Field()->CountTiles(), 7);
+}
+
+TEST_F(EditorSession, ScreenshotOfTheChooserOverTheEditor) {
+    folder.Write("data/custom/0000.mj", session::FourTileLayout());
+    folder.Write("data/custom/0001.mj", session::FourTileLayout());
+    OpenEditor();
+    OpenChooser();
+    NMahJong::CSelectMJ* chooser = Chooser();
+    Frames(1);
+    ASSERT_TRUE(run->hb.SaveFrame((kShotFolder / "editor_chooser.png").string()));
+    // Inside the frame, none over another; the preview between the arrows,
+    // above the buttons and below the title.
+    const Box frame = Of(chooser->Frame());
+    EXPECT_TRUE(frame.Inside(chooser->Width(), chooser->Height()));
+    std::vector<Box> parts = {Of(chooser->OkButton()),  Of(chooser->CancelButton()), Of(chooser->DeleteButton()),
+                              Of(chooser->Title()),     Of(chooser->NextArrow()),    Of(chooser->PreviousArrow()),
+                              Of(chooser->Preview())};
+    for (size_t i = 0; i < parts.size(); ++i) {
+        EXPECT_TRUE(parts[i].Inside(chooser->Width() - 5, chooser->Height() - 5)) << i;
+        for (size_t j = i + 1; j < parts.size(); ++j) {
+            // The title lies in front of the preview's top rows, which are
+            // the board's background (transparent).
+            if (i == 3 && j == 6) continue;
+            EXPECT_FALSE(parts[i].Overlaps(parts[j])) << i << " " << j;
+        }
+    }
+    // The preview is drawn: its middle differs from the chooser's frame.
+    const Box p = Of(chooser->Preview());
+    std::set<uint32_t> colours;
+    for (int y = p.y0 + 2; y < p.y1 - 2; y += 5)
+        for (int x = p.x0 + 2; x < p.x1 - 2; x += 5) colours.insert(run->hb.PixelAt(chooser->X() + x, chooser->Y() + y));
+    EXPECT_GT(colours.size(), 5u);
+
+    // The delete question over the chooser.
+    ClickWidget(chooser->DeleteButton());
+    NMahJong::CQuestionWnd* box = chooser->Question();
+    ASSERT_EQ(TheActiveScreen, box);
+    Frames(1);
+    ASSERT_TRUE(run->hb.SaveFrame((kShotFolder / "editor_chooser_question.png").string()));
+    std::vector<Box> lines = {Of(box->OkButton()), Of(box->CancelButton())};
+    for (const CLabel* l : box->TitleLines()) lines.push_back(Of(l));
+    for (const CLabel* l : box->TextLines()) lines.push_back(Of(l));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_TRUE(lines[i].Inside(box->Width() - 5, box->Height() - 5)) << i;
+        for (size_t j = i + 1; j < lines.size(); ++j) EXPECT_FALSE(lines[i].Overlaps(lines[j])) << i << " " << j;
+    }
+    ClickWidget(box->CancelButton());
+    EXPECT_EQ(TheActiveScreen, chooser);
 }
 
 }  // namespace
