@@ -73,7 +73,7 @@ std::vector<SGameKind>& Rows() {
     static std::vector<SGameKind> rows = {
         {PlayingClassic, KindClassic, TileClassic, "Klassisch", &kClassicSets, kGameSectionMarker,
          &CMahJongCfg::m_game, "Game", kNoMatchFace - 1, 0, false, 36, Make<CGame>, Make<CDemoGame>,
-         nullptr, MakeBoard<CGameField>},
+         nullptr, MakeBoard<CShufGameField>},  // the picker previews a random deal
         {PlayingShuffle, KindShuffle, TileShuffle, "Shuffle", &kShuffleSets, kShufGameSectionMarker,
          &CMahJongCfg::m_shufgame, "ShufGame", kNoMatchFace - 1, 1, false, 36, Make<CShufGame>,
          Make<CDemoShufGame>, nullptr, MakeBoard<CShufGameField>},
