@@ -441,6 +441,18 @@ void CGameField::Reshuffle() {
     CDealer::SwapPlaces(m_board);
 }
 
+void CGameField::ReshuffleInPlace() {
+    if (m_first) m_first->Select(false);
+    m_first = nullptr;
+    Reshuffle();
+    SortByDepth();
+    for (CDie* d : m_removed) delete d;
+    m_removed.clear();
+    m_scoreHistory.clear();
+    if (m_scene) m_scene->SortClips();
+    m_gameOver = NoMovesLeft();
+}
+
 bool CGameField::Undo() {
     if (m_scoreHistory.empty()) return false;
     int before = *m_score;

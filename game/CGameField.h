@@ -166,6 +166,11 @@ protected:
     void UpdateHover();
     void BuildDealGroups();
     void ResetHint();
+    // A reshuffle of the tiles on the board, common to the boards that have
+    // one: the selection is dropped, places are swapped (Reshuffle), the
+    // board sorted by depth, the removed tiles and the score history (undo)
+    // discarded, the sprites sorted and game over decided anew.
+    void ReshuffleInPlace();
     void HintTimer(int elapsedMs);
     void BlinkHintTiles();
     CDie* TileAt(double x, double y) const;

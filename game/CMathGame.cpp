@@ -107,15 +107,7 @@ bool CMathGameField::NoMovesLeftIdle() { return CGameField::NoMovesLeft() && m_r
 void CMathGameField::Reshuffle() {
     if (m_reshuffles <= 0) return;
     --m_reshuffles;
-    if (m_first) m_first->Select(false);
-    m_first = nullptr;
-    CGameField::Reshuffle();
-    SortByDepth();
-    for (CDie* d : m_removed) delete d;
-    m_removed.clear();
-    m_scoreHistory.clear();
-    if (m_scene) m_scene->SortClips();
-    m_gameOver = NoMovesLeft();
+    ReshuffleInPlace();
 }
 
 void CMathGameField::SaveToStore(OPropertyFile& store) {

@@ -63,17 +63,9 @@ void CShufGameField::Reshuffle(bool free) {
         if (m_reshuffles <= 0) return;
         --m_reshuffles;
     }
-    if (m_first) m_first->Select(false);
-    m_first = nullptr;
     ResetHint();
     // Only places change: never the dealer's path that deals fresh tiles.
-    CGameField::Reshuffle();
-    SortByDepth();
-    for (CDie* d : m_removed) delete d;
-    m_removed.clear();
-    m_scoreHistory.clear();
-    if (m_scene) m_scene->SortClips();
-    m_gameOver = NoMovesLeft();
+    ReshuffleInPlace();
     if (m_scene) m_scene->FullRedraw(0);
 }
 

@@ -96,18 +96,10 @@ bool CWordGameField::Deal(CDealer& dealer) { return dealer.DealOrReshuffle(m_boa
 void CWordGameField::Reshuffle() {
     if (m_reshuffles <= 0) return;
     --m_reshuffles;
-    if (m_first) m_first->Select(false);
-    m_first = nullptr;
-    CGameField::Reshuffle();
-    SortByDepth();
-    for (CDie* d : m_removed) delete d;
-    m_removed.clear();
-    m_scoreHistory.clear();
     // Tiles under the pointer or hinted may have moved.
     m_underPointer = nullptr;
     ResetHint();
-    if (m_scene) m_scene->SortClips();
-    m_gameOver = NoMovesLeft();
+    ReshuffleInPlace();
     if (m_scene) m_scene->FullRedraw(0);
 }
 

@@ -201,7 +201,9 @@ TEST_F(KindScreenTest, AStoredShuffleGameDealsAShuffleBoardAndAutosaveKeepsItsCo
                                 static_cast<const CLabel*>(g->HelpButton()), static_cast<const CLabel*>(g->FullScreenButton()),
                                 static_cast<const CLabel*>(g->CloseButton())}) {
         SCOPED_TRACE(other->GetText());
-        if (other->IsShown()) EXPECT_FALSE(Overlap(game->ReshuffleLabel(), other));
+        if (other->IsShown()) {
+            EXPECT_FALSE(Overlap(game->ReshuffleLabel(), other));
+        }
     }
 
     RemoveAPair();
