@@ -72,21 +72,21 @@ CAGame* MakeMathDemo(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* s
 std::vector<SGameKind>& Rows() {
     static std::vector<SGameKind> rows = {
         {PlayingClassic, KindClassic, TileClassic, "Klassisch", &kClassicSets, kGameSectionMarker,
-         &CMahJongCfg::m_game, "Game", kNoMatchFace - 1, 0, false, 36, Make<CGame>, Make<CDemoGame>,
+         &CMahJongCfg::m_game, "Game", kNoMatchFace - 1, 0, false, 36, false, Make<CGame>, Make<CDemoGame>,
          nullptr, MakeBoard<CShufGameField>},  // the picker previews a random deal
         {PlayingShuffle, KindShuffle, TileShuffle, "Shuffle", &kShuffleSets, kShufGameSectionMarker,
-         &CMahJongCfg::m_shufgame, "ShufGame", kNoMatchFace - 1, 1, false, 36, Make<CShufGame>,
+         &CMahJongCfg::m_shufgame, "ShufGame", kNoMatchFace - 1, 1, false, 36, true, Make<CShufGame>,
          Make<CDemoShufGame>, nullptr, MakeBoard<CShufGameField>},
         {PlayingWord, KindWord, TileWord, "Wort", &kWordSets, kWordGameSectionMarker,
-         &CMahJongCfg::m_wordgame, "WordGameField", 25, 3, false, 3, Make<CWordGame>, MakeWordDemo,
+         &CMahJongCfg::m_wordgame, "WordGameField", 25, 3, false, 3, false, Make<CWordGame>, MakeWordDemo,
          &kWordDemoFolder, MakeBoard<CWordGameField>},
         {PlayingMath, KindMath, TileMath, "Rechen", &kMathSets, kMathGameSectionMarker,
-         &CMahJongCfg::m_mathgame, "MathGameField", 14, 2, false, 3, Make<CMathGame>, MakeMathDemo,
+         &CMahJongCfg::m_mathgame, "MathGameField", 14, 2, false, 3, false, Make<CMathGame>, MakeMathDemo,
          &kMathDemoFolder, MakeBoard<CMathGameField>},
         // The editor's test deal uses classic tiles; it has no tile sets, sections
         // or store keys of its own and loads its own background.
         {PlayingEditor, KindEditor, TileClassic, "Editor", nullptr, nullptr, nullptr, nullptr,
-         kNoMatchFace - 1, -1, true, 3, MakeEditor, nullptr, nullptr, nullptr},
+         kNoMatchFace - 1, -1, true, 3, false, MakeEditor, nullptr, nullptr, nullptr},
     };
     return rows;
 }

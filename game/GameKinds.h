@@ -92,6 +92,9 @@ struct SGameKind {
     // True for the layout editor: never stored as the running kind.
     bool editor;
     int pickButtonY;         // where the game screen places "Spiel wählen"
+    // The game's own label stands in the middle of the title strip (the
+    // shuffle game's reshuffle count at (275, 3)): the kind title gives way.
+    bool titleGivesWay;
     GameFactory makeGame;
     GameFactory makeDemo;
     // Where the kind's demonstration reads its recorded games; null: it

@@ -206,7 +206,8 @@ void AGameWnd::LayoutTitle() {
     int w = kindTitle_->GetWidth() + (editor ? 0 : mahJong_->GetWidth());
     kindTitle_->SetPos((Width() - w) / 2, 5, -30);
     mahJong_->SetPos(kindTitle_->GetPos().x + kindTitle_->GetWidth(), 5, -30);
-    if (KindLabelOn()) {
+    const NMahJong::SGameKind* row = NMahJong::FindKind(GameKind);
+    if (KindLabelOn() && !(row && row->titleGivesWay)) {
         kindTitle_->Show();
     } else {
         kindTitle_->Hide();
@@ -368,18 +369,27 @@ void AGameWnd::PopSettings() {
     GameKind = pushed.GetInt("GameKind", GameKind);
 }
 
+CLabel* AGameWnd::FloatingLabel(const char* text, int pitch) {
+    auto* label = new CLabel(this, ButtonFont(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+    label->SetText(text, 0, 0, -30, pitch);
+    return label;
+}
+
+// Floating only once in place: a floating label's move shifts only the
+// glyphs' homes, and the glyphs would wander there from where they were made.
+void AGameWnd::Float(CLabel* label, int x, int y) {
+    label->SetPos(x, y, -30);
+    label->SetAnimMode(CLabel::AnimFloat);
+}
+
 void AGameWnd::StartDemo(bool push) {
     if (DemoRunning()) return;
     int pitch = static_cast<int>(1.2 * GlyphWidth());
-    demoLabel_ = new CLabel(this, ButtonFont(), 0, nullptr, nullptr, nullptr, nullptr, 0);
-    demoLabel_->SetAnimMode(CLabel::AnimFloat);
-    demoLabel_->SetText("Demo Modus", 0, 550, -30, pitch);
-    playLabel_ = new CLabel(this, ButtonFont(), 0, nullptr, nullptr, nullptr, nullptr, 0);
-    playLabel_->SetAnimMode(CLabel::AnimFloat);
-    playLabel_->SetText("Spielen", 0, 550, -30, pitch);
+    demoLabel_ = FloatingLabel("Demo Modus", pitch);
+    playLabel_ = FloatingLabel("Spielen", pitch);
     int x = (Width() - demoLabel_->GetWidth() - playLabel_->GetWidth()) / 2;
-    demoLabel_->SetPos(x, 550, -30);
-    playLabel_->SetPos(x + demoLabel_->GetWidth() + 15, 550, -30);
+    Float(demoLabel_, x, 550);
+    Float(playLabel_, x + demoLabel_->GetWidth() + 15, 550);
     AddWidget(demoLabel_);
     AddWidget(playLabel_);
     // The player's settings and game first: making a demonstration zeroes
@@ -408,10 +418,8 @@ void AGameWnd::ShowGameOver() {
 void AGameWnd::Pause() {
     if (Paused) return;
     Paused = true;
-    pauseLabel_ = new CLabel(this, ButtonFont(), 0, nullptr, nullptr, nullptr, nullptr, 0);
-    pauseLabel_->SetAnimMode(CLabel::AnimFloat);
-    pauseLabel_->SetText("Pause", 0, 200, -30, 0);
-    pauseLabel_->SetPos((585 - pauseLabel_->GetWidth()) / 2, 200, -30);
+    pauseLabel_ = FloatingLabel("Pause", 0);
+    Float(pauseLabel_, (585 - pauseLabel_->GetWidth()) / 2, 200);
     AddWidget(pauseLabel_);
 }
 

@@ -64,7 +64,8 @@ public:
     virtual bool IsGameOver() { return false; }
 
     // The kind title and "Mah Jong" centred at the top (hidden when the
-    // settings switch the kind label off).
+    // settings switch the kind label off, or when the kind's game has its
+    // own label in the strip's middle).
     void LayoutTitle();
     // The name of an EGameKind on the kind title.
     static const char* KindName(int kind);
@@ -126,6 +127,10 @@ protected:
 
 private:
     CBubleButton* PictureButton(const char* file);
+    // A label of the screen's font with `text`, and the same label moved to
+    // (x, y, -30) and set floating.
+    CLabel* FloatingLabel(const char* text, int pitch);
+    static void Float(CLabel* label, int x, int y);
 
     int pressX_ = 0, pressY_ = 0;
     bool dragging_ = false;

@@ -114,17 +114,6 @@ bool Backing(const CLabel* back, const CLabel* front) {
            !front->Pieces().empty() && back->Pieces().front()->z > front->Pieces().front()->z;
 }
 
-// The shuffle game's reshuffle count stands at (275, 3), inside the band of
-// the centred kind title; no width of glyphs or bubble pieces moves it out.
-// Left as it is and known: the only pair allowed to overlap.
-bool KnownOverlap(const CLabel* a, const CLabel* b) {
-    auto count = [](const CLabel* l) { return std::string(l->GetText()).rfind("Neuanordnungen: ", 0) == 0; };
-    auto title = [](const CLabel* l) {
-        return TheGameScreen && (l == TheGameScreen->KindTitle() || l == TheGameScreen->MahJongLabel());
-    };
-    return (count(a) && title(b)) || (count(b) && title(a));
-}
-
 class ScreenLayoutTest : public session::SessionTest {
 protected:
     // Saves the window's picture and checks the active screen's widgets;
@@ -152,7 +141,6 @@ protected:
         for (size_t a = 0; a < shown.size(); ++a)
             for (size_t b = a + 1; b < shown.size(); ++b) {
                 if (Backing(shown[a], shown[b]) || Backing(shown[b], shown[a])) continue;
-                if (KnownOverlap(shown[a], shown[b])) continue;
                 EXPECT_EQ(Common(covered[a], covered[b]), 0) << Name(shown[a]) << " and " << Name(shown[b]) << " overlap";
             }
 
@@ -212,6 +200,12 @@ TEST_F(ScreenLayoutTest, NoWidgetCoversAnotherOrALineOfThePicture) {
         // The editor's background has no gold band line.
         Check("game_" + std::to_string(game), game != PlayingEditor);
     }
+    // A demonstration's two floating labels side by side at the foot.
+    TheGameScreen->StartDemo(true);
+    ASSERT_TRUE(TheGameScreen->DemoRunning());
+    Frames(1);
+    Check("game_demo");
+    TheGameScreen->StopDemo(true);
     TheMainWindow.ShowRestart();
     Check("restart_question");
     Key(plat::VK_ESCAPE);

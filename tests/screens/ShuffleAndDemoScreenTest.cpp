@@ -191,15 +191,18 @@ TEST_F(KindScreenTest, AStoredShuffleGameDealsAShuffleBoardAndAutosaveKeepsItsCo
     for (const CDie* d : board->Board()) ASSERT_NE(dynamic_cast<const CShufDie*>(d), nullptr);
     run->Frames(2);
     run->hb.SaveFrame(kShots + "/shuffle_board.png");
-    // The reshuffle label stands clear of the game's labels and the buttons.
-    // (The kind title, centred on the strip, lies over its place while the
-    // settings show the title.)
+    // The reshuffle label stands clear of the game's labels and the buttons;
+    // the kind title, centred over its place, gives way to it.
     BattleField* g = TheGameScreen;
+    EXPECT_TRUE(game->ReshuffleLabel()->IsShown());
+    EXPECT_FALSE(g->KindTitle()->IsShown());
+    EXPECT_FALSE(g->MahJongLabel()->IsShown());
     for (const CLabel* other : {static_cast<const CLabel*>(game->ScoreLabel()), static_cast<const CLabel*>(game->TilesLabel()),
                                 static_cast<const CLabel*>(g->MenuButton()), static_cast<const CLabel*>(g->PickGameButton()),
                                 static_cast<const CLabel*>(g->MinimizeButton()), static_cast<const CLabel*>(g->MailButton()),
                                 static_cast<const CLabel*>(g->HelpButton()), static_cast<const CLabel*>(g->FullScreenButton()),
-                                static_cast<const CLabel*>(g->CloseButton())}) {
+                                static_cast<const CLabel*>(g->CloseButton()), static_cast<const CLabel*>(g->KindTitle()),
+                                static_cast<const CLabel*>(g->MahJongLabel())}) {
         SCOPED_TRACE(other->GetText());
         if (other->IsShown()) {
             EXPECT_FALSE(Overlap(game->ReshuffleLabel(), other));
