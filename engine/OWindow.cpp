@@ -1,5 +1,6 @@
 #include "engine/OWindow.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -75,15 +76,17 @@ int OWindow::Run() {
             continue;
         }
         // A frame only when no event waits and a whole period has passed;
-        // otherwise sleep until the next event or the frame's deadline.
+        // otherwise sleep until the next event or the frame's deadline. A
+        // frame is followed by the wait at once: the wait looks for events
+        // first, so the display is read once a frame (not at all beforehand).
         int elapsed = static_cast<int>(b.Ticks() - lastFrame_);
         if (elapsed >= framePeriod_) {
             lastFrame_ = b.Ticks();
             OnFrame(elapsed);
             b.Present();
-        } else {
-            b.WaitEvent(framePeriod_ - elapsed);
+            elapsed = static_cast<int>(b.Ticks() - lastFrame_);
         }
+        b.WaitEvent(std::max(0, framePeriod_ - elapsed));
     }
     OnDestroy();
     return exitValue;

@@ -399,7 +399,12 @@ bool SdlBackend::PollEvent(Event& e) {
         }
         if (!videoReady_) return false;
         SDL_Event s;
-        if (!SDL_PollEvent(&s)) return false;
+        // Right after a wait, SDL has just read the display's queue: take
+        // what it holds without reading it again.
+        const bool fresh = justPumped_;
+        justPumped_ = false;
+        if (fresh ? SDL_PeepEvents(&s, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1 : !SDL_PollEvent(&s))
+            return false;
         if (Translate(&s, e)) return true;
     }
 }
@@ -410,7 +415,12 @@ void SdlBackend::WaitEvent(int timeoutMs) {
         if (!videoReady_ && timeoutMs > 0) SDL_Delay(static_cast<uint32_t>(timeoutMs));
         return;
     }
-    SDL_WaitEventTimeout(nullptr, std::max(0, timeoutMs));
+    SDL_Event s;
+    if (SDL_WaitEventTimeout(&s, std::max(0, timeoutMs)) == 1) {
+        Event e;
+        if (Translate(&s, e)) pending_.insert(pending_.begin(), e);
+    }
+    justPumped_ = true;
 }
 
 bool SdlBackend::Translate(const void* raw, Event& e) {

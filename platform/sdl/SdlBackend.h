@@ -103,6 +103,7 @@ private:
     int background_ = 0;
     bool fullScreen_ = false;
     std::vector<Event> pending_;  // events made from one SDL event (key + char)
+    bool justPumped_ = false;     // a wait has just read the display's queue
     bool quitQueued_ = false;
 
     struct Audio;
