@@ -8,44 +8,25 @@
 set -euo pipefail
 prog="$1"; data="$(cd "$2" && pwd)"; xshot="$3"; points="$4"; keyfile="$5"; out="$6"
 fail() { echo "game e2e: $*" >&2; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; exit 1; }
+# shellcheck source=window_lib.sh
+. "$(dirname "$0")/window_lib.sh"
 
-rm -rf "$out"; mkdir -p "$out/game"
-for part in clp wav music data; do cp -rs "$data/$part" "$out/game/"; done
-ln -s "$data/mahjong.cfg" "$out/game/mahjong.cfg"
-[ -e "$data/mahjong.hhh" ] && ln -s "$data/mahjong.hhh" "$out/game/mahjong.hhh"
-mkdir -p "$out/game/data/custom"
+rm -rf "$out"; mkdir -p "$out"
+game_folder "$out/game" "$data"
 # A good options file, so that the start is windowed (a first start would ask
 # for full screen) and no menu opens.
 printf 'Game = {\n Options = {\n mini_help=0\n Sound=1\n Skins=[0 0 0 0 0 0 0 0 0]\n }\n}\n' > "$out/start.txt"
 "$keyfile" encipher options "$out/start.txt" "$out/game/mahjong.dat"
 
-geometry() {  # sets X Y WIDTH HEIGHT of the program's window
-  eval "$(xdotool getwindowgeometry --shell "$wid" 2>/dev/null | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
-}
-
 (cd "$out/game" && exec "$prog") & pid=$!
-wid=""
-for i in $(seq 1 100); do
-  wid="$(xdotool search --name '^Tamarel Mah Jong$' 2>/dev/null | head -n 1 || true)"
-  [ -n "$wid" ] && break
-  sleep 0.05
-done
-[ -n "$wid" ] || fail "no window"
-for i in $(seq 1 60); do
-  geometry
-  [ "$WIDTH" = 400 ] && break
-  sleep 0.05
-done
+find_window
+wait_width 400 60 || true
 [ "$WIDTH" = 400 ] && [ "$HEIGHT" = 400 ] || fail "splash window is ${WIDTH}x${HEIGHT}"
 sw="$(xdpyinfo | awk '/dimensions:/ {print $2}')"; sw_w="${sw%x*}"; sw_h="${sw#*x}"
 [ "$X" = $(( (sw_w - 400) / 2 )) ] && [ "$Y" = $(( (sw_h - 400) / 2 )) ] || fail "splash not centred ($X,$Y)"
 "$xshot" "$out/splash.png"
 
-for i in $(seq 1 200); do
-  geometry
-  [ "$WIDTH" = 800 ] && break
-  sleep 0.05
-done
+wait_width 800 200 || true
 [ "$WIDTH" = 800 ] && [ "$HEIGHT" = 600 ] || fail "game window is ${WIDTH}x${HEIGHT}"
 [ "$X" = $(( (sw_w - 800) / 2 )) ] && [ "$Y" = $(( (sw_h - 600) / 2 )) ] || fail "game window not centred"
 sleep 3  # the deal-in

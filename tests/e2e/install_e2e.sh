@@ -7,6 +7,8 @@
 set -euo pipefail
 cmake="$1"; build="$2"; keyfile="$3"; out="$4"
 fail() { echo "install e2e: $*" >&2; [ -n "${pid:-}" ] && kill -9 "$pid" 2>/dev/null; exit 1; }
+# shellcheck source=window_lib.sh
+. "$(dirname "$0")/window_lib.sh"
 
 rm -rf "$out"; mkdir -p "$out/elsewhere" "$out/bin"
 "$cmake" --install "$build" --prefix "$out/game" >/dev/null || fail "install failed"
@@ -17,28 +19,11 @@ printf 'Game = {\n Options = {\n mini_help=0\n Sound=1\n Skins=[0 0 0 0 0 0 0 0 
 ln -s "$out/game/tamarel-mahjong" "$out/bin/tamarel-mahjong"
 
 (cd "$out/elsewhere" && exec "$out/bin/tamarel-mahjong") & pid=$!
-wid=""
-for i in $(seq 1 100); do
-  wid="$(xdotool search --name '^Tamarel Mah Jong$' 2>/dev/null | head -n 1 || true)"
-  [ -n "$wid" ] && break
-  kill -0 "$pid" 2>/dev/null || fail "the program ended before its window showed"
-  sleep 0.05
-done
-[ -n "$wid" ] || fail "no window"
+find_window
 # The window is made at 800 x 600; the splash (its picture loaded) makes it
 # 400 x 400, the game screen after it 800 x 600 again.
-size() {  # waits up to $2 x 50 ms for the window to be $1 pixels wide
-  WIDTH=""; HEIGHT=""
-  for i in $(seq 1 "$2"); do
-    eval "$(xdotool getwindowgeometry --shell "$wid" 2>/dev/null | grep -E '^(WIDTH|HEIGHT)=')"
-    [ "$WIDTH" = "$1" ] && return 0
-    kill -0 "$pid" 2>/dev/null || fail "the program ended during loading"
-    sleep 0.05
-  done
-  return 1
-}
-size 400 100 && [ "$HEIGHT" = 400 ] || fail "no splash (window ${WIDTH}x${HEIGHT})"
-size 800 200 && [ "$HEIGHT" = 600 ] || fail "no game screen (window ${WIDTH}x${HEIGHT})"
+wait_width 400 100 && [ "$HEIGHT" = 400 ] || fail "no splash (window ${WIDTH}x${HEIGHT})"
+wait_width 800 200 && [ "$HEIGHT" = 600 ] || fail "no game screen (window ${WIDTH}x${HEIGHT})"
 kill -0 "$pid" 2>/dev/null || fail "the program ended"
 kill "$pid"
 for i in $(seq 1 40); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done

@@ -8,16 +8,11 @@ set -euo pipefail
 prog="$1"; data="$(cd "$2" && pwd)"; xshot="$3"; points="$4"; keyfile="$5"; screens="$6"; out="$7"
 fail() { echo "options e2e: $*" >&2; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; exit 1; }
 
-folder() {  # a game folder of links to the generated data
-  mkdir -p "$1"
-  for part in clp wav music data; do cp -rs "$data/$part" "$1/"; done
-  ln -s "$data/mahjong.cfg" "$1/mahjong.cfg"
-  [ -e "$data/mahjong.hhh" ] && ln -s "$data/mahjong.hhh" "$1/mahjong.hhh"
-  mkdir -p "$1/data/custom"
-}
+# shellcheck source=window_lib.sh
+. "$(dirname "$0")/window_lib.sh"
 rm -rf "$out"; mkdir -p "$out"
-folder "$out/game"
-folder "$out/probe"
+game_folder "$out/game" "$data"
+game_folder "$out/probe" "$data"
 at() { awk -v n="$1" '$1 == n {print $2, $3}' "$out/points.txt"; }
 # A good options file: windowed, no chooser, Autosave off.
 printf 'Game = {\n Options = {\n mini_help=0\n Sound=1\n Autosave=0\n SoundVolume=32767\n Skins=[0 0 0 0 0 0 0 0 0]\n }\n}\n' > "$out/start.txt"
@@ -25,24 +20,10 @@ printf 'Game = {\n Options = {\n mini_help=0\n Sound=1\n Autosave=0\n SoundVolum
 cp "$out/game/mahjong.dat" "$out/probe/mahjong.dat"
 "$screens" "$out/probe" > "$out/points.txt" || fail "no click points"
 
-geometry() {
-  eval "$(xdotool getwindowgeometry --shell "$wid" 2>/dev/null | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
-}
 start() {  # starts the program and waits for its game screen
   (cd "$out/game" && exec "$prog") & pid=$!
-  wid=""
-  for i in $(seq 1 100); do
-    wid="$(xdotool search --name '^Tamarel Mah Jong$' 2>/dev/null | head -n 1 || true)"
-    [ -n "$wid" ] && break
-    sleep 0.05
-  done
-  [ -n "$wid" ] || fail "no window"
-  for i in $(seq 1 200); do
-    geometry
-    [ "$WIDTH" = 800 ] && break
-    sleep 0.05
-  done
-  [ "$WIDTH" = 800 ] || fail "no game window"
+  find_window
+  wait_width 800 200 || fail "no game window"
   sleep 3  # the deal-in
 }
 click() {  # click <point name>

@@ -1,0 +1,35 @@
+# Shared steps of the end-to-end scripts (sourced). They expect `pid` (the
+# program's process) and a `fail` function of the script.
+
+game_folder() {  # game_folder <dir> <generated game folder>: links to the data
+  mkdir -p "$1"
+  for part in clp wav music data; do cp -rs "$2/$part" "$1/"; done
+  ln -s "$2/mahjong.cfg" "$1/mahjong.cfg"
+  [ -e "$2/mahjong.hhh" ] && ln -s "$2/mahjong.hhh" "$1/mahjong.hhh"
+  mkdir -p "$1/data/custom"
+}
+
+geometry() {  # sets X Y WIDTH HEIGHT of the program's window
+  eval "$(xdotool getwindowgeometry --shell "$wid" 2>/dev/null | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+}
+
+find_window() {  # sets wid once the program's window shows (5 s at most)
+  wid=""
+  for i in $(seq 1 100); do
+    wid="$(xdotool search --name '^Tamarel Mah Jong$' 2>/dev/null | head -n 1 || true)"
+    [ -n "$wid" ] && return 0
+    kill -0 "$pid" 2>/dev/null || fail "the program ended before its window showed"
+    sleep 0.05
+  done
+  fail "no window"
+}
+
+wait_width() {  # wait_width <width> <tries>: true once the window is that wide (50 ms a try)
+  for i in $(seq 1 "$2"); do
+    geometry
+    [ "${WIDTH:-}" = "$1" ] && return 0
+    kill -0 "$pid" 2>/dev/null || fail "the program ended during loading"
+    sleep 0.05
+  done
+  return 1
+}
