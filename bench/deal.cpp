@@ -1,6 +1,8 @@
-// The classic deal of the traditional layout (144 tiles, bottom up), and the
-// end test on the full board it makes. Tiles get real pictures but no screen;
-// the deal uses a fixed seed, so every run measures the same deal.
+// The classic deal of the traditional layout (144 tiles, bottom up), the end
+// test on the full board it makes, and the board's update in play: idle (the
+// pointer resting on a tile) and with the pointer moving between two tiles.
+// Tiles get real pictures but no screen; the deal uses a fixed seed, so every
+// run measures the same deal.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -14,6 +16,7 @@
 #include "game/CGameField.h"
 #include "game/CMahJongCfg.h"
 #include "game/SLayout.h"
+#include "interface/SharedResources.h"
 
 namespace {
 
@@ -82,6 +85,52 @@ void BM_NoMovesLeftFullBoard(benchmark::State& state) {
     TheGameCfg = nullptr;
 }
 BENCHMARK(BM_NoMovesLeftFullBoard)->Unit(benchmark::kMicrosecond);
+
+// A full board in play with automatic hints off, so that no hint blinks: one
+// update a frame (30 ms) with the pointer at the centre of the back-most free
+// tile (the hit test passes nearly every tile in front of it), or moving
+// between the centres of the two back-most free tiles.
+void BoardUpdates(benchmark::State& state, bool moving) {
+    Setup s;
+    s.cfg.m_hint = 20000;
+    int score = 0;
+    NMahJong::CGameField board(&s.cfg, nullptr, kLayout, &score);
+    board.StartNewGame();
+    std::vector<const OClip*> free;
+    for (const NMahJong::CDie* d : board.Board())
+        if (d->IsFree()) free.push_back(d->GetPicture());
+    if (free.size() < 2) {
+        state.SkipWithError("layout 001 could not be dealt");
+        return;
+    }
+    const bool hintsOn = TheHintsOn;
+    TheHintsOn = false;
+    int at[2][2];
+    for (int i = 0; i < 2; ++i) {
+        const OClip* p = free[free.size() - 1 - i];
+        at[i][0] = static_cast<int>(p->x + p->width / 2);
+        at[i][1] = static_cast<int>(p->y + p->height / 2);
+    }
+    int i = 0;
+    board.SetPointer(at[0][0], at[0][1]);
+    board.Update(30);
+    for (auto _ : state) {
+        if (moving) {
+            i = 1 - i;
+            board.SetPointer(at[i][0], at[i][1]);
+        }
+        board.Update(30);
+    }
+    if (board.Hovered() == nullptr) state.SkipWithError("no tile under the pointer");
+    TheHintsOn = hintsOn;
+    TheGameCfg = nullptr;
+}
+
+void BM_IdleBoardUpdate(benchmark::State& state) { BoardUpdates(state, false); }
+BENCHMARK(BM_IdleBoardUpdate);
+
+void BM_HoverMoveBoardUpdate(benchmark::State& state) { BoardUpdates(state, true); }
+BENCHMARK(BM_HoverMoveBoardUpdate);
 
 }  // namespace
 
