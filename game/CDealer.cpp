@@ -150,25 +150,45 @@ std::pair<SCellPos, SCellPos> CDealer::FindFreePair() {
 
 // The slots of a classic deal, scanned once for all its attempts: which are
 // filled, and which of the others are placeable now, in scan order. Placing a
-// tile changes only the slots that overlap it on its own layer and on the
-// layer above, so only those are tested again.
+// tile changes only the slots whose origins lie within one cell of its origin
+// on its own layer and on the layer above; those are listed once per slot and
+// only they are tested again.
 class CDealer::SlotPool {
 public:
     explicit SlotPool(const CDealer& dealer) : m_layers(*dealer.m_layers), m_slots(dealer.ScanSlots()) {
-        m_rankAt.resize(m_layers.size());
+        // Per layer: the rank of the slot with that origin, -1 elsewhere.
+        std::vector<std::vector<int>> rankAt(m_layers.size());
         for (std::size_t l = 0; l < m_layers.size(); ++l) {
             const CFieldLayer& layer = *m_layers[l];
-            m_rankAt[l].assign(static_cast<std::size_t>(layer.Width()) * layer.Height(), -1);
+            rankAt[l].assign(static_cast<std::size_t>(layer.Width()) * layer.Height(), -1);
         }
-        for (int r = 0; r < static_cast<int>(m_slots.size()); ++r) {
+        auto rankCell = [&](int l, int x, int y) -> int* {
+            const CFieldLayer& layer = *m_layers[l];
+            if (x < 0 || y < 0 || x >= layer.Width() || y >= layer.Height()) return nullptr;
+            return &rankAt[l][static_cast<std::size_t>(y) * layer.Width() + x];
+        };
+        const int n = static_cast<int>(m_slots.size());
+        for (int r = 0; r < n; ++r) {
             const SCellPos& p = m_slots[r];
-            if (int* at = RankCell(p.layer, p.x, p.y)) *at = r;
+            if (int* at = rankCell(p.layer, p.x, p.y)) *at = r;
         }
+        m_touchStart.reserve(static_cast<std::size_t>(n) + 1);
+        for (int r = 0; r < n; ++r) {
+            m_touchStart.push_back(static_cast<int>(m_touches.size()));
+            const SCellPos& p = m_slots[r];
+            for (int l = p.layer; l <= p.layer + 1 && l < static_cast<int>(m_layers.size()); ++l)
+                for (int y = p.y - 1; y <= p.y + 1; ++y)
+                    for (int x = p.x - 1; x <= p.x + 1; ++x) {
+                        const int* at = rankCell(l, x, y);
+                        if (at && *at >= 0) m_touches.push_back(*at);
+                    }
+        }
+        m_touchStart.push_back(static_cast<int>(m_touches.size()));
     }
 
     // A new attempt: nothing filled, the cells all '1' again.
     void Restart() {
-        m_filled.assign(m_slots.size(), false);
+        m_filled.assign(m_slots.size(), 0);
         m_free.clear();
         for (int r = 0; r < static_cast<int>(m_slots.size()); ++r)
             if (Placeable(r)) m_free.push_back(r);
@@ -187,25 +207,11 @@ public:
 
     // The slot's cells have been marked dealt.
     void Fill(int rank) {
-        m_filled[rank] = true;
-        const SCellPos p = m_slots[rank];
-        for (int l = p.layer; l <= p.layer + 1 && l < static_cast<int>(m_layers.size()); ++l)
-            for (int y = p.y - 1; y <= p.y + 1; ++y)
-                for (int x = p.x - 1; x <= p.x + 1; ++x) {
-                    const int* at = RankCell(l, x, y);
-                    if (at && *at >= 0) Retest(*at);
-                }
+        m_filled[rank] = 1;
+        for (int i = m_touchStart[rank]; i < m_touchStart[rank + 1]; ++i) Retest(m_touches[i]);
     }
 
 private:
-    int* RankCell(int layer, int x, int y) {
-        const CFieldLayer& l = *m_layers[layer];
-        if (x < 0 || y < 0 || x >= l.Width() || y >= l.Height()) return nullptr;
-        return &m_rankAt[layer][static_cast<std::size_t>(y) * l.Width() + x];
-    }
-    const int* RankCell(int layer, int x, int y) const {
-        return const_cast<SlotPool*>(this)->RankCell(layer, x, y);
-    }
     bool Placeable(int rank) const {
         const SCellPos& p = m_slots[rank];
         return !m_filled[rank] && m_layers[p.layer]->IsPlaceable(p.x, p.y);
@@ -220,9 +226,12 @@ private:
 
     const std::vector<CFieldLayer*>& m_layers;
     std::vector<SCellPos> m_slots;  // scan order
-    std::vector<bool> m_filled;
-    std::vector<std::vector<int>> m_rankAt;  // per layer: the rank of the slot with that origin
-    std::vector<int> m_free;                 // ranks of the placeable slots, ascending
+    std::vector<char> m_filled;
+    // The ranks a slot's filling may change: m_touches[m_touchStart[r] ..
+    // m_touchStart[r + 1]) for slot r, itself among them.
+    std::vector<int> m_touchStart;
+    std::vector<int> m_touches;
+    std::vector<int> m_free;  // ranks of the placeable slots, ascending
 };
 
 void CDealer::Place(int face, const SCellPos& p, Board& board) {
