@@ -1,5 +1,6 @@
-// The classic deal of the traditional layout (144 tiles, bottom up), the end
-// test on the full board it makes, and the board's update in play: idle (the
+// The classic deal of the traditional layout (144 tiles, bottom up), also with
+// the tiles going onto a screen as in the game, the end test on the full board
+// it makes, and the board's update in play: idle (the
 // pointer resting on a tile) and with the pointer moving between two tiles.
 // Tiles get real pictures but no screen; the deal uses a fixed seed, so every
 // run measures the same deal.
@@ -9,6 +10,8 @@
 
 #include "engine/OBitmap.h"
 #include "engine/OClip.h"
+#include "engine/OEngine.h"
+#include "engine/OWindow.h"
 #include "game/CAGame.h"
 #include "game/CDealer.h"
 #include "game/CDie.h"
@@ -17,6 +20,7 @@
 #include "game/CMahJongCfg.h"
 #include "game/SLayout.h"
 #include "interface/SharedResources.h"
+#include "platform/headless/HeadlessBackend.h"
 
 namespace {
 
@@ -51,7 +55,7 @@ struct Setup {
     }
 };
 
-void BM_DealClassic(benchmark::State& state) {
+void DealClassic(benchmark::State& state, OEngine* scene) {
     Setup s;
     if (!s.ok) {
         state.SkipWithError("layout 001 not found");
@@ -62,7 +66,7 @@ void BM_DealClassic(benchmark::State& state) {
     std::vector<CFieldLayer*> layers;
     for (const CCellGrid& g : s.layout.layers) AppendLayoutLayer(layers, g, &s.cfg, s.pictures.get());
     std::vector<NMahJong::CDie*> board;
-    NMahJong::CDealer dealer(&layers, &s.cfg, nullptr, nullptr, NMahJong::TileClassic);
+    NMahJong::CDealer dealer(&layers, &s.cfg, scene, nullptr, NMahJong::TileClassic);
     for (auto _ : state) {
         bool dealt = dealer.DealClassic(144, board, 20260101);
         benchmark::DoNotOptimize(dealt);
@@ -70,7 +74,24 @@ void BM_DealClassic(benchmark::State& state) {
     for (NMahJong::CDie* d : board) delete d;
     for (auto it = layers.rbegin(); it != layers.rend(); ++it) delete *it;
 }
+
+void BM_DealClassic(benchmark::State& state) { DealClassic(state, nullptr); }
 BENCHMARK(BM_DealClassic)->Unit(benchmark::kMicrosecond);
+
+// The same deal onto an 800 x 600 screen on the headless backend: every tile
+// adds its sprites to the screen and sorts them, as in the game.
+void BM_DealClassicOnScreen(benchmark::State& state) {
+    plat::HeadlessBackend hb;
+    plat::SetBackend(&hb);
+    hb.CreateWindow("bench", 800, 600, 0);
+    {
+        OWindow win;
+        OEngine screen(&win, 0, 0, 800, 600);
+        DealClassic(state, &screen);
+    }
+    plat::SetBackend(nullptr);
+}
+BENCHMARK(BM_DealClassicOnScreen)->Unit(benchmark::kMicrosecond);
 
 void BM_NoMovesLeftFullBoard(benchmark::State& state) {
     Setup s;
