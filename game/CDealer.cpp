@@ -94,19 +94,26 @@ CDie* CDealer::CreateDie(int face, int x, int y, CFieldLayer* layer, OEngine* sc
 std::vector<SCellPos> CDealer::ScanSlots() const {
     std::vector<SCellPos> found;
     if (!m_layers) return found;
+    std::vector<char> seen;
     for (int l = static_cast<int>(m_layers->size()) - 1; l >= 0; --l) {
         const CFieldLayer& layer = *(*m_layers)[l];
         const CCellGrid& cells = layer.Cells();
+        // Equal positions have equal layers: the first of each origin of this
+        // layer is kept, marked in a grid of the layer's cells.
+        seen.assign(static_cast<std::size_t>(layer.Width()) * layer.Height(), 0);
         for (int y = 0; y < layer.Height(); ++y)
             for (int x = 0; x < layer.Width(); ++x)
                 if (cells.At(x, y) == CELL_TILE) {
                     int ox = x, oy = y;
                     layer.NormaliseToTileOrigin(ox, oy);
-                    found.push_back({ox, oy, l});
+                    if (cells.Contains(ox, oy)) {
+                        char& at = seen[static_cast<std::size_t>(oy) * layer.Width() + ox];
+                        if (!at) found.push_back({ox, oy, l});
+                        at = 1;
+                    }
                     ++x;
                 }
     }
-    RemoveDuplicatePositions(found);
     return found;
 }
 
@@ -141,24 +148,50 @@ std::pair<SCellPos, SCellPos> CDealer::FindFreePair() {
     return {slots[a], slots[b]};
 }
 
-// The slots of one classic attempt, scanned once: which are filled, and which
-// of the others are placeable now, in scan order. Placing a tile changes only
-// the slots that overlap it on its own layer and on the layer above, so only
-// those are tested again.
+// The slots of a classic deal, scanned once for all its attempts: which are
+// filled, and which of the others are placeable now, in scan order. Placing a
+// tile changes only the slots whose origins lie within one cell of its origin
+// on its own layer and on the layer above; those are listed once per slot and
+// only they are tested again.
 class CDealer::SlotPool {
 public:
     explicit SlotPool(const CDealer& dealer) : m_layers(*dealer.m_layers), m_slots(dealer.ScanSlots()) {
-        m_filled.assign(m_slots.size(), false);
-        m_rankAt.resize(m_layers.size());
+        // Per layer: the rank of the slot with that origin, -1 elsewhere.
+        std::vector<std::vector<int>> rankAt(m_layers.size());
         for (std::size_t l = 0; l < m_layers.size(); ++l) {
             const CFieldLayer& layer = *m_layers[l];
-            m_rankAt[l].assign(static_cast<std::size_t>(layer.Width()) * layer.Height(), -1);
+            rankAt[l].assign(static_cast<std::size_t>(layer.Width()) * layer.Height(), -1);
         }
-        for (int r = 0; r < static_cast<int>(m_slots.size()); ++r) {
+        auto rankCell = [&](int l, int x, int y) -> int* {
+            const CFieldLayer& layer = *m_layers[l];
+            if (x < 0 || y < 0 || x >= layer.Width() || y >= layer.Height()) return nullptr;
+            return &rankAt[l][static_cast<std::size_t>(y) * layer.Width() + x];
+        };
+        const int n = static_cast<int>(m_slots.size());
+        for (int r = 0; r < n; ++r) {
             const SCellPos& p = m_slots[r];
-            if (int* at = RankCell(p.layer, p.x, p.y)) *at = r;
-            if (Placeable(r)) m_free.push_back(r);
+            if (int* at = rankCell(p.layer, p.x, p.y)) *at = r;
         }
+        m_touchStart.reserve(static_cast<std::size_t>(n) + 1);
+        for (int r = 0; r < n; ++r) {
+            m_touchStart.push_back(static_cast<int>(m_touches.size()));
+            const SCellPos& p = m_slots[r];
+            for (int l = p.layer; l <= p.layer + 1 && l < static_cast<int>(m_layers.size()); ++l)
+                for (int y = p.y - 1; y <= p.y + 1; ++y)
+                    for (int x = p.x - 1; x <= p.x + 1; ++x) {
+                        const int* at = rankCell(l, x, y);
+                        if (at && *at >= 0) m_touches.push_back(*at);
+                    }
+        }
+        m_touchStart.push_back(static_cast<int>(m_touches.size()));
+    }
+
+    // A new attempt: nothing filled, the cells all '1' again.
+    void Restart() {
+        m_filled.assign(m_slots.size(), 0);
+        m_free.clear();
+        for (int r = 0; r < static_cast<int>(m_slots.size()); ++r)
+            if (Placeable(r)) m_free.push_back(r);
     }
 
     // The last FindFreePair's answer: 0 with two ranks, -1 none, -2 only one.
@@ -174,25 +207,11 @@ public:
 
     // The slot's cells have been marked dealt.
     void Fill(int rank) {
-        m_filled[rank] = true;
-        const SCellPos p = m_slots[rank];
-        for (int l = p.layer; l <= p.layer + 1 && l < static_cast<int>(m_layers.size()); ++l)
-            for (int y = p.y - 1; y <= p.y + 1; ++y)
-                for (int x = p.x - 1; x <= p.x + 1; ++x) {
-                    const int* at = RankCell(l, x, y);
-                    if (at && *at >= 0) Retest(*at);
-                }
+        m_filled[rank] = 1;
+        for (int i = m_touchStart[rank]; i < m_touchStart[rank + 1]; ++i) Retest(m_touches[i]);
     }
 
 private:
-    int* RankCell(int layer, int x, int y) {
-        const CFieldLayer& l = *m_layers[layer];
-        if (x < 0 || y < 0 || x >= l.Width() || y >= l.Height()) return nullptr;
-        return &m_rankAt[layer][static_cast<std::size_t>(y) * l.Width() + x];
-    }
-    const int* RankCell(int layer, int x, int y) const {
-        return const_cast<SlotPool*>(this)->RankCell(layer, x, y);
-    }
     bool Placeable(int rank) const {
         const SCellPos& p = m_slots[rank];
         return !m_filled[rank] && m_layers[p.layer]->IsPlaceable(p.x, p.y);
@@ -207,14 +226,21 @@ private:
 
     const std::vector<CFieldLayer*>& m_layers;
     std::vector<SCellPos> m_slots;  // scan order
-    std::vector<bool> m_filled;
-    std::vector<std::vector<int>> m_rankAt;  // per layer: the rank of the slot with that origin
-    std::vector<int> m_free;                 // ranks of the placeable slots, ascending
+    std::vector<char> m_filled;
+    // The ranks a slot's filling may change: m_touches[m_touchStart[r] ..
+    // m_touchStart[r + 1]) for slot r, itself among them.
+    std::vector<int> m_touchStart;
+    std::vector<int> m_touches;
+    std::vector<int> m_free;  // ranks of the placeable slots, ascending
 };
 
 void CDealer::Place(int face, const SCellPos& p, Board& board) {
+    SetCells((*m_layers)[p.layer], p, CELL_DEALT);
+    MakeTile(face, p, board);
+}
+
+void CDealer::MakeTile(int face, const SCellPos& p, Board& board) {
     CFieldLayer* layer = (*m_layers)[p.layer];
-    SetCells(layer, p, CELL_DEALT);
     if (CDie* d = CreateDie(face, p.x, p.y, layer, m_scene, m_hoverMarker)) board.push_back(d);
 }
 
@@ -228,23 +254,35 @@ void CDealer::ResetDealtCells() {
     }
 }
 
-int CDealer::ClassicAttempt(Board& board) {
-    DeleteAll(board);
+int CDealer::ClassicAttempt(SlotPool& pool, std::vector<SPlanned>& plan) {
+    plan.clear();
     FillBag();
+    pool.Restart();
     // The same draws as FindFreePair after every pair, without scanning again.
-    SlotPool pool(*this);
     int a = 0, b = 0;
     int found = pool.Draw(a, b);
     while (found == 0) {
         int face = NextFace();
-        Place(face, pool.At(a), board);
-        pool.Fill(a);
-        Place(face, pool.At(b), board);
-        pool.Fill(b);
+        for (int rank : {a, b}) {
+            SetCells((*m_layers)[pool.At(rank).layer], pool.At(rank), CELL_DEALT);
+            pool.Fill(rank);
+            plan.push_back({face, rank});
+        }
         found = pool.Draw(a, b);
     }
     ResetDealtCells();
     return found;
+}
+
+void CDealer::PlanClassic(SlotPool& pool, std::vector<SPlanned>& plan, int attempts) {
+    int made = 1;
+    while (ClassicAttempt(pool, plan) == -2 && made++ < attempts) {
+    }
+}
+
+void CDealer::MakeTiles(const SlotPool& pool, const std::vector<SPlanned>& plan, Board& board) {
+    board.reserve(board.size() + plan.size());
+    for (const SPlanned& t : plan) MakeTile(t.face, pool.At(t.slot), board);
 }
 
 bool CDealer::DealClassic(int count, Board& board) {
@@ -254,18 +292,22 @@ bool CDealer::DealClassic(int count, Board& board) {
 bool CDealer::DealClassic(int count, Board& board, unsigned seed) {
     if (!m_layers) return false;
     OSrand(seed);
-    int restarts = 0;
-    while (ClassicAttempt(board) == -2 && ++restarts <= kMaxRestarts) {
-    }
+    DeleteAll(board);
+    // Tiles only for the attempt that stands: the others are plans thrown away.
+    SlotPool pool(*this);
+    std::vector<SPlanned> plan;
+    PlanClassic(pool, plan, kMaxRestarts + 1);
+    MakeTiles(pool, plan, board);
     return static_cast<int>(board.size()) == count;
 }
 
 bool CDealer::DealForCheck(int count) {
     if (!m_layers) return false;
+    SlotPool pool(*this);
+    std::vector<SPlanned> plan;
+    PlanClassic(pool, plan, kCheckAttempts);
     Board tiles;
-    int attempts = 1;
-    while (ClassicAttempt(tiles) == -2 && attempts++ < kCheckAttempts) {
-    }
+    MakeTiles(pool, plan, tiles);
     int made = static_cast<int>(tiles.size());
     DeleteAll(tiles);
     return made == count;
@@ -333,7 +375,8 @@ bool CDealer::DealArithmetic(int count, Board& board) {
         std::string expr = std::to_string(a) + op + std::to_string(b);
         s += expr;
         parser.Parse(expr);
-        s += "=" + std::to_string(static_cast<long long>(std::trunc(parser.Eval())));
+        s += '=';
+        s += std::to_string(static_cast<long long>(std::trunc(parser.Eval())));
     }
     if (s.size() > half) s.erase(half - 1, s.size() - half);
     s += s;

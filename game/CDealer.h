@@ -88,10 +88,23 @@ public:
 
 private:
     class SlotPool;
-    // One classic attempt on the vector; the last FindFreePair's first x.
-    int ClassicAttempt(Board& board);
-    // Creates a tile at p, marks its cells '2' and appends it.
+    // A tile of a classic attempt: its face and the rank of its slot in the pool.
+    struct SPlanned {
+        int face;
+        int slot;
+    };
+    // One classic attempt, planned without tiles: the pairs in the order
+    // dealt; answers the last FindFreePair's first x.
+    int ClassicAttempt(SlotPool& pool, std::vector<SPlanned>& plan);
+    // Attempts while one ends on a lone slot, at most `attempts`; the plan is
+    // the last one's.
+    void PlanClassic(SlotPool& pool, std::vector<SPlanned>& plan, int attempts);
+    // Creates and appends the planned tiles.
+    void MakeTiles(const SlotPool& pool, const std::vector<SPlanned>& plan, Board& board);
+    // Marks p's cells '2', then creates a tile at p and appends it.
     void Place(int face, const SCellPos& p, Board& board);
+    // Creates a tile at p and appends it (nothing for a kind without tiles).
+    void MakeTile(int face, const SCellPos& p, Board& board);
     void ResetDealtCells();
     // Takes a random position out of the list; false when it is empty.
     static bool TakeRandom(std::vector<SCellPos>& list, SCellPos& out);

@@ -73,6 +73,7 @@ void CGameField::Clear() {
     m_currentGroup = 0;
     m_removingFlag = 0;
     if (m_hoverMarker) m_hoverMarker->visible = false;
+    BoardChanged();
 }
 
 const OClip* CGameField::LayerPictures(OClip& local) const {
@@ -200,6 +201,7 @@ void CGameField::Update(int elapsedMs) {
 }
 
 void CGameField::BuildDealGroups() {
+    BoardChanged();
     m_dealGroups.clear();
     std::stable_sort(m_board.begin(), m_board.end(), DieDepthGreater);
     const std::size_t n = m_board.size();
@@ -228,6 +230,7 @@ void CGameField::Show(bool on) {
         m_currentGroup = 0;
         if (m_hovered) m_hovered->SetHover(false);
         m_hovered = nullptr;
+        BoardChanged();
         return;
     }
     BuildDealGroups();
@@ -242,7 +245,13 @@ CDie* CGameField::TileAt(double x, double y) const {
 }
 
 void CGameField::UpdateHover() {
-    if (!m_hoverActive) return;
+    if (!m_hoverActive) {
+        m_hoverStale = true;
+        return;
+    }
+    if (!m_hoverStale && m_pointerX == m_hoverX && m_pointerY == m_hoverY &&
+        m_hovered == m_hoverSeen && m_board.size() == m_hoverTiles)
+        return;
     CDie* found = TileAt(m_pointerX, m_pointerY);
     if (found && found->IsFree()) {
         if (found != m_hovered) {
@@ -259,9 +268,15 @@ void CGameField::UpdateHover() {
         if (m_hovered) m_hovered->SetHover(false);
         m_hovered = nullptr;
     }
+    m_hoverStale = false;
+    m_hoverX = m_pointerX;
+    m_hoverY = m_pointerY;
+    m_hoverSeen = m_hovered;
+    m_hoverTiles = m_board.size();
 }
 
 void CGameField::Click(int x, int y) {
+    BoardChanged();
     ResetHint();
     CDie* tile = TileAt(x, y);
     if (!tile) {
@@ -301,6 +316,7 @@ int CGameField::PairPoints() const {
 void CGameField::RemoveSelectedPair() {
     if (!m_first || !m_second) return;
     m_removingFlag = 1;
+    BoardChanged();
     m_first->StartRemoval();
     m_second->StartRemoval();
     m_first->RemoveFromGrid();
@@ -365,6 +381,8 @@ bool CGameField::NoMovesLeft() {
 }
 
 void CGameField::ResetHint() {
+    // The hinted tiles go back to their places.
+    BoardChanged();
     m_hintDelay = m_cfg ? m_cfg->m_hint : 0;
     if (m_hintFirst) m_hintFirst->ResetVisual();
     if (m_hintSecond) m_hintSecond->ResetVisual();
@@ -415,6 +433,7 @@ void CGameField::SetTileSet(int index) {
     const std::vector<OClip*>& sets = m_cfg->*m_kind->tileSets->list;
     if (index < 0 || index >= static_cast<int>(sets.size())) return;
     m_cfg->*m_kind->tileSets->index = index;
+    BoardChanged();  // pictures of another size
     const OClip* set = sets[index];
     for (CDie* d : m_board) d->ReplacePicture(NewFramePicture(set, d->GetFace()));
     for (CDie* d : m_removed) {
@@ -424,11 +443,15 @@ void CGameField::SetTileSet(int index) {
     if (m_scene) m_scene->SortClips();
 }
 
-void CGameField::SortByDepth() { std::stable_sort(m_board.begin(), m_board.end(), DieDepthLess); }
+void CGameField::SortByDepth() {
+    std::stable_sort(m_board.begin(), m_board.end(), DieDepthLess);
+    BoardChanged();
+}
 
 void CGameField::EraseDie(CDie* die) {
     auto it = std::find(m_board.begin(), m_board.end(), die);
     if (it != m_board.end()) m_board.erase(it);
+    BoardChanged();
 }
 
 int CGameField::LayerIndex(const CFieldLayer* layer) const {
@@ -439,6 +462,7 @@ int CGameField::LayerIndex(const CFieldLayer* layer) const {
 void CGameField::Reshuffle() {
     if (m_board.size() < 2) return;
     CDealer::SwapPlaces(m_board);
+    BoardChanged();
 }
 
 void CGameField::ReshuffleInPlace() {
@@ -470,6 +494,7 @@ bool CGameField::Undo() {
         d->SetVisible(true);
         d->MarkInGrid();
     }
+    BoardChanged();
     if (m_scene) m_scene->SortClips();
     return true;
 }
@@ -514,6 +539,7 @@ void CGameField::Restore(const SFieldSection& field, const OClip* pictures) {
         Prepare(d);
         m_board.push_back(d);
     }
+    BoardChanged();
     if (m_scene) m_scene->SortClips();
     m_gameOver = NoMovesLeft();
 }

@@ -163,7 +163,14 @@ protected:
     SFieldSection FieldRecord();
 
     void RemovalStep();
+    // Moves the hover marker to the free tile under the pointer. The hit test
+    // runs only when the pointer moved, the board changed (BoardChanged) or
+    // the marker was taken away since the last one; otherwise it would find
+    // what it found then.
     void UpdateHover();
+    // Tiles were added, removed, reordered or moved, their cells or pictures
+    // changed: the next update tests the pointer against the board again.
+    void BoardChanged() { m_hoverStale = true; }
     void BuildDealGroups();
     void ResetHint();
     // A reshuffle of the tiles on the board, common to the boards that have
@@ -210,6 +217,11 @@ protected:
     int m_threshold = 20000;
     int m_ownScore = 0;  // the score when none is given
     int m_pointerX = -1, m_pointerY = -1;
+    // What the last hover test saw.
+    bool m_hoverStale = true;
+    int m_hoverX = -1, m_hoverY = -1;
+    std::size_t m_hoverTiles = 0;
+    const CDie* m_hoverSeen = nullptr;
 
 private:
     static inline bool noLayoutTold_ = false;

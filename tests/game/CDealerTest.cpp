@@ -2,6 +2,7 @@
 // check, random and arithmetic deals and the reshuffle.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ctime>
 #include <map>
 #include <regex>
@@ -400,4 +401,76 @@ TEST(Dealer, SymbolFaces) {
     const std::string symbols = "0123456789+-*/=";
     for (std::size_t i = 0; i < symbols.size(); ++i)
         EXPECT_EQ(CDealer::SymbolFace(symbols[i]), static_cast<int>(i));
+}
+
+namespace {
+
+// A digest of a deal: every tile's layer, place and face in vector order.
+std::uint64_t Digest(const std::vector<Record>& records) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (const Record& r : records)
+        for (int v : {r.layer, r.x, r.y, r.face}) {
+            h ^= static_cast<std::uint64_t>(static_cast<unsigned>(v));
+            h *= 1099511628211ull;
+        }
+    return h;
+}
+
+}  // namespace
+
+// The deals of fixed seeds stay what they were: a change to the dealer that
+// draws in another order, or places other slots, shows here.
+TEST_F(DealerTest, SeededDealsArePinned) {
+    struct Case {
+        const char* what;
+        int layout;
+        int tileKind;
+        unsigned seed;
+        std::uint64_t digest;
+    };
+    enum { Classic, Fresh, Reshuffled, Arithmetic };
+    const std::pair<int, std::vector<Case>> groups[] = {
+        {Classic,
+         {{"classic 1", 1, TileClassic, 20260101, 0xe5d65ba69baea5d4},
+          {"classic 1", 1, TileClassic, 7, 0xb64d93660c0f10f4},
+          {"classic 4", 4, TileClassic, 1, 0x8ffe8fa182f495db},
+          {"classic 9", 9, TileClassic, 12345, 0x4975a6c166ccb63f}}},
+        {Fresh,
+         {{"shuffle 1", 1, TileShuffle, 3, 0xaf87faaa033b1518}, {"word 2", 2, TileWord, 11, 0x848fb0ffa524d46c}}},
+        {Reshuffled, {{"reshuffled shuffle 1", 1, TileShuffle, 5, 0x9d6f8dc77668b5e8}}},
+        {Arithmetic, {{"arithmetic 1", 1, TileMath, 9, 0x2caf220b8c7e3064}}},
+    };
+    for (const auto& [how, cases] : groups)
+        for (const Case& c : cases) {
+            SLayout layout = Shipped(c.layout);
+            Layers layers(cfg, layout.layers);
+            CDealer dealer(&layers.v, &cfg, screen, nullptr, c.tileKind);
+            dealer.SetDieMaker([this](int face, int x, int y, CFieldLayer* layer) -> CDie* {
+                return new CGameDie(face, x, y, layer, screen, nullptr);
+            });
+            Tiles tiles;
+            std::string symbols;
+            switch (how) {
+            case Classic:
+                ASSERT_TRUE(dealer.DealClassic(layout.count, tiles.v, c.seed)) << c.what;
+                break;
+            case Fresh:
+            case Reshuffled:
+                OSrand(c.seed);
+                ASSERT_TRUE(dealer.DealOrReshuffle(tiles.v)) << c.what;
+                if (how == Reshuffled) {
+                    ASSERT_TRUE(dealer.DealOrReshuffle(tiles.v)) << c.what;
+                }
+                break;
+            default:
+                OSrand(c.seed);
+                ASSERT_TRUE(dealer.DealArithmetic(layout.count, tiles.v)) << c.what;
+                break;
+            }
+            EXPECT_EQ(layers.Grids(), layout.layers) << c.what;
+            std::vector<Record> records = Records(layers, tiles.v);
+            EXPECT_EQ(records.size(), static_cast<std::size_t>(layout.count)) << c.what;
+            EXPECT_EQ(Digest(records), c.digest) << c.what << " seed " << c.seed << " 0x" << std::hex
+                                                 << Digest(records);
+        }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 #include <sstream>
 
 #include "engine/OBitmap.h"
@@ -352,6 +353,141 @@ TEST_F(BoardTest, HoverMarkerFollowsTheMouseOverFreeTiles) {
     b.Update(30);
     EXPECT_EQ(b.Hovered(), nullptr);
     EXPECT_FALSE(b.HoverMarker()->visible);
+}
+
+namespace {
+
+// The hover rule applied to the board as it stands: the front-most tile under
+// the point when it is free; a blocked one keeps the marker only when it
+// already had it.
+CDie* ExpectedHover(const CGameField& b, int x, int y, CDie* before) {
+    for (CDie* d : b.Board())
+        if (d->HitTest(x, y)) return d->IsFree() || d == before ? d : nullptr;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(BoardTest, HoverFollowsBoardChangesUnderAStillPointer) {
+    TheEffectsOn = false;
+    CGameField b(&cfg, screen, "", &score);
+    // Two pairs stacked on two tiles of the bottom layer, and one loose pair.
+    ASSERT_TRUE(gamefix::Load(b, Section(32, 16, 2, {{0, 0, 0, 7}, {0, 8, 0, 7}, {0, 16, 0, 9},
+                                                      {0, 24, 0, 9}, {1, 0, 0, 5}, {1, 8, 0, 5}})));
+    b.SortByDepth();  // front-most first, as after a deal
+    CDie* base = TileAt(b, 0, 0, 0);
+    CDie* top = TileAt(b, 1, 0, 0);
+    const int px = CenterX(top), py = CenterY(top);
+    b.SetPointer(px, py);
+    ASSERT_TRUE(base->HitTest(px, py));  // the pointer is over both
+    b.Update(30);
+    EXPECT_EQ(b.Hovered(), top);
+    for (int i = 0; i < 5; ++i) b.Update(30);
+    EXPECT_EQ(b.Hovered(), top);
+    EXPECT_EQ(Sounds(SoundTileHover), 1);
+
+    // The pair on top goes: the tile below it takes the marker.
+    ClickOn(b, top);
+    ClickOn(b, TileAt(b, 1, 8, 0));
+    b.Update(30);
+    EXPECT_EQ(b.Hovered(), base);
+    EXPECT_TRUE(b.HoverMarker()->visible);
+    EXPECT_EQ(Sounds(SoundTileHover), 2);
+
+    // Undone: the top tile is back over it and under the pointer.
+    ASSERT_TRUE(b.Undo());
+    b.Update(30);
+    EXPECT_EQ(b.Hovered(), top);
+
+    // Reshuffled: whichever tile lies under the pointer now.
+    for (int round = 0; round < 6; ++round) {
+        CDie* before = b.Hovered();
+        b.Reshuffle();
+        CDie* expected = ExpectedHover(b, px, py, before);
+        b.Update(30);
+        EXPECT_EQ(b.Hovered(), expected) << round;
+    }
+
+    // A board of its own: the tile under the pointer there.
+    ASSERT_TRUE(gamefix::Load(b, Section(32, 16, 1, {{0, 0, 0, 3}, {0, 6, 0, 3}})));
+    EXPECT_EQ(b.Hovered(), nullptr);
+    b.Update(30);
+    EXPECT_EQ(b.Hovered(), TileAt(b, 0, 0, 0));
+
+    // Hidden and dealt in again: no marker while hidden, the same tile after.
+    b.Show(false);
+    b.Update(30);
+    EXPECT_EQ(b.Hovered(), nullptr);
+    EXPECT_FALSE(b.HoverMarker()->visible);
+    b.Show(true);
+    while (b.IsDealing()) b.Update(30);
+    b.Update(30);
+    EXPECT_EQ(b.Hovered(), TileAt(b, 0, 0, 0));
+    EXPECT_TRUE(b.HoverMarker()->visible);
+}
+
+TEST_F(BoardTest, HoverAfterEveryUpdateIsWhatTheRuleGivesInAPlayedGame) {
+    // Pointer moves, rests, clicks (pairs removed), undos and reshuffles in
+    // random order on a dealt board: after every update the marker is where
+    // a hit test of that moment puts it.
+    TheEffectsOn = false;
+    CGameField b(&cfg, screen, gamefix::ShippedLayout(1), &score);
+    b.StartNewGame();
+    ASSERT_EQ(b.GetDieCount(), 144);
+    std::mt19937 rng(4);
+    int x = 0, y = 0, removed = 0;
+    for (int step = 0; step < 600; ++step) {
+        const std::vector<CDie*>& tiles = b.Board();
+        const CDie* some = tiles.empty() ? nullptr : tiles[rng() % tiles.size()];
+        switch (rng() % 12) {
+        case 0:
+        case 1:
+        case 2:
+            if (some) {
+                x = CenterX(some) + static_cast<int>(rng() % 9) - 4;
+                y = CenterY(some) + static_cast<int>(rng() % 9) - 4;
+            }
+            break;
+        case 3:
+            x = 790;  // off the board
+            break;
+        case 4:
+            if (some) ClickOn(b, some);
+            break;
+        case 5:
+        case 6: {
+            // A free matching pair, clicked one after the other.
+            const CDie *first = nullptr, *second = nullptr;
+            for (std::size_t i = 0; i < tiles.size() && !second; ++i)
+                for (std::size_t j = i + 1; j < tiles.size() && !second; ++j)
+                    if (tiles[i]->IsFree() && tiles[j]->IsFree() && tiles[j]->Matches(tiles[i]->GetFace())) {
+                        first = tiles[i];
+                        second = tiles[j];
+                    }
+            if (!second) break;
+            if (b.First()) ClickOn(b, b.First());  // drops the selection
+            const std::size_t before = b.Removing().size();
+            ClickOn(b, first);
+            ClickOn(b, second);
+            removed += b.Removing().size() == before + 2;
+            break;
+        }
+        case 7:
+            b.Undo();
+            break;
+        case 8:
+            b.Reshuffle();
+            break;
+        default:
+            break;  // the pointer rests
+        }
+        b.SetPointer(x, y);
+        CDie* expected = ExpectedHover(b, x, y, b.Hovered());
+        b.Update(30);
+        ASSERT_EQ(b.Hovered(), expected) << "step " << step;
+        ASSERT_EQ(b.HoverMarker()->visible, expected != nullptr) << "step " << step;
+    }
+    EXPECT_GT(removed, 20);
 }
 
 TEST_F(BoardTest, TileSetChangesEveryPictureInPlace) {
