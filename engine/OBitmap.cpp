@@ -130,13 +130,10 @@ using SpanBlender = void (*)(const uint8_t*, uint8_t*, const uint8_t*, int);
 
 SpanBlender PickSpanBlender() {
 #if defined(TAMAREL_SPAN_AVX2)
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2")) return BlendSpanAvx2;
+    if (plat::UseAvx2()) return BlendSpanAvx2;
 #endif
     return BlendSpanPlain;
 }
-
-const SpanBlender BlendSpan = PickSpanBlender();
 
 // Spans: an opaque run at least this long is a copy of its own; a transparent
 // gap at least this long ends a blend span. Shorter ones cost less blended
@@ -562,6 +559,7 @@ void OBitmap::DrawSpans(const OSurface& ms, const uint8_t* srow, int ss, uint8_t
     // that far (the bytes past it are written back as they were).
     const uint8_t* sEnd = ms.section->End();
     const uint8_t* dEnd = surface_->section->End();
+    const SpanBlender blendSpan = PickSpanBlender();
     const int x1 = x0 + w;
     for (int r = 0; r < h; ++r, srow -= ss, drow -= ds) {
         const int y = y0 + r;
@@ -584,7 +582,7 @@ void OBitmap::DrawSpans(const OSurface& ms, const uint8_t* srow, int ss, uint8_t
                 const int padded = (bytes + OSurface::kSpanPad - 1) / OSurface::kSpanPad * OSurface::kSpanPad;
                 if (s + padded <= sEnd && d + padded <= dEnd) bytes = padded;
             }
-            BlendSpan(s, d, ms.spanWeights.data() + sp->weights + (lo - sp->x) * 3, bytes);
+            blendSpan(s, d, ms.spanWeights.data() + sp->weights + (lo - sp->x) * 3, bytes);
         }
     }
 }
