@@ -88,10 +88,32 @@ inline int BlendSpan16(const uint8_t* s, uint8_t* d, const uint8_t* w, int j, in
 }
 #endif
 
-void BlendSpanPlain(const uint8_t* s, uint8_t* d, const uint8_t* w, int n) {
+// The weights of a span's last part (n < step bytes), then 255s: one more
+// whole step keeps the bytes past the span.
+inline void KeepPast(const uint8_t* w, int n, uint8_t* keep, int step) {
+    std::memset(keep, 255, static_cast<size_t>(step));
+    std::memcpy(keep, w, static_cast<size_t>(n));
+}
+
+#if defined(__SSE2__)
+// (Apart, so that the common calls need no buffer on the stack.)
+__attribute__((noinline)) void BlendLastStep16(const uint8_t* s, uint8_t* d, const uint8_t* w, int n) {
+    uint8_t keep[16];
+    KeepPast(w, n, keep, 16);
+    BlendSpan16(s, d, keep, 0, 16);
+}
+#endif
+
+// With `overrun`, the stores reach 32 bytes past the last whole step, so the
+// rest of the span is one more vector step.
+void BlendSpanPlain(const uint8_t* s, uint8_t* d, const uint8_t* w, int n, bool overrun) {
     int j = 0;
 #if defined(__SSE2__)
     j = BlendSpan16(s, d, w, j, n);
+    if (j < n && overrun) {
+        BlendLastStep16(s + j, d + j, w + j, n - j);
+        return;
+    }
 #endif
     BlendSpanTail(s, d, w, j, n);
 }
@@ -108,9 +130,9 @@ __attribute__((target("avx2"))) inline __m256i BlendSpanHalf256(__m256i s, __m25
         8);
 }
 
-__attribute__((target("avx2"))) void BlendSpanAvx2(const uint8_t* s, uint8_t* d, const uint8_t* w, int n) {
+__attribute__((target("avx2"), always_inline)) inline int BlendSpan32(const uint8_t* s, uint8_t* d, const uint8_t* w,
+                                                                      int j, int n) {
     const __m256i zero = _mm256_setzero_si256();
-    int j = 0;
     for (; j + 32 <= n; j += 32) {
         const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + j));
         const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + j));
@@ -121,12 +143,28 @@ __attribute__((target("avx2"))) void BlendSpanAvx2(const uint8_t* s, uint8_t* d,
                                             _mm256_unpackhi_epi8(wv, zero));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + j), _mm256_packus_epi16(lo, hi));
     }
+    return j;
+}
+
+__attribute__((target("avx2"), noinline)) void BlendLastStep32(const uint8_t* s, uint8_t* d, const uint8_t* w, int n) {
+    uint8_t keep[32];
+    KeepPast(w, n, keep, 32);
+    BlendSpan32(s, d, keep, 0, 32);
+}
+
+__attribute__((target("avx2"))) void BlendSpanAvx2(const uint8_t* s, uint8_t* d, const uint8_t* w, int n,
+                                                   bool overrun) {
+    int j = BlendSpan32(s, d, w, 0, n);
+    if (j < n && overrun) {
+        BlendLastStep32(s + j, d + j, w + j, n - j);
+        return;
+    }
     j = BlendSpan16(s, d, w, j, n);
     BlendSpanTail(s, d, w, j, n);
 }
 #endif
 
-using SpanBlender = void (*)(const uint8_t*, uint8_t*, const uint8_t*, int);
+using SpanBlender = void (*)(const uint8_t*, uint8_t*, const uint8_t*, int, bool);
 
 SpanBlender PickSpanBlender() {
 #if defined(TAMAREL_SPAN_AVX2)
@@ -555,8 +593,8 @@ void OBitmap::Draw(const OBitmap* source, int x, int y, const RECT* sourcePart) 
 void OBitmap::DrawSpans(const OSurface& ms, const uint8_t* srow, int ss, uint8_t* drow, int ds, int x0, int y0,
                         int w, int h) {
     MakeMaskSpans(ms);
-    // A whole blend span may run on to its padding where both stores reach
-    // that far (the bytes past it are written back as they were).
+    // A blend may end in a whole vector step where both stores reach that far
+    // (the bytes past the span are written back as they were).
     const uint8_t* sEnd = ms.section->End();
     const uint8_t* dEnd = surface_->section->End();
     const SpanBlender blendSpan = PickSpanBlender();
@@ -573,16 +611,20 @@ void OBitmap::DrawSpans(const OSurface& ms, const uint8_t* srow, int ss, uint8_t
             }
             const uint8_t* s = srow + (lo - x0) * 3;
             uint8_t* d = drow + (lo - x0) * 3;
-            int bytes = (hi - lo) * 3;
+            const int bytes = (hi - lo) * 3;
             if (sp->copy) {
                 std::memcpy(d, s, static_cast<size_t>(bytes));
                 continue;
             }
-            if (lo == sp->x && hi == sp->x + sp->n) {
-                const int padded = (bytes + OSurface::kSpanPad - 1) / OSurface::kSpanPad * OSurface::kSpanPad;
-                if (s + padded <= sEnd && d + padded <= dEnd) bytes = padded;
+            const uint8_t* w = ms.spanWeights.data() + sp->weights + (lo - sp->x) * 3;
+            if (s + bytes + OSurface::kSpanPad > sEnd || d + bytes + OSurface::kSpanPad > dEnd) {
+                blendSpan(s, d, w, bytes, false);
+            } else if (lo == sp->x && hi == sp->x + sp->n) {
+                // The whole span: its own padding keeps the bytes past it.
+                blendSpan(s, d, w, (bytes + OSurface::kSpanPad - 1) / OSurface::kSpanPad * OSurface::kSpanPad, false);
+            } else {
+                blendSpan(s, d, w, bytes, true);
             }
-            blendSpan(s, d, ms.spanWeights.data() + sp->weights + (lo - sp->x) * 3, bytes);
         }
     }
 }

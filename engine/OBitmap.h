@@ -75,8 +75,8 @@ struct OSurface {
     // long opaque run is one copy, everything between is one blend over the
     // span's own mask bytes (three times each; 0 copies, 255 keeps), so short
     // runs and gaps cost no call of their own. A span's bytes are padded with
-    // 255 to a multiple of kSpanPad, so that a whole span may be blended in
-    // full vector steps.
+    // 255 to a multiple of kSpanPad, so that a whole span is blended in whole
+    // vector steps.
     struct MaskSpan {
         uint16_t x, n;
         bool copy;
