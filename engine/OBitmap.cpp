@@ -595,14 +595,27 @@ void OBitmap::DrawSpans(const OSurface& ms, const uint8_t* srow, int ss, uint8_t
     MakeMaskSpans(ms);
     // A blend may end in a whole vector step where both stores reach that far
     // (the bytes past the span are written back as they were).
+    constexpr int pad = OSurface::kSpanPad;
     const uint8_t* sEnd = ms.section->End();
     const uint8_t* dEnd = surface_->section->End();
     const SpanBlender blendSpan = PickSpanBlender();
     const int x1 = x0 + w;
+    const bool wholeRows = x0 == 0 && w == ms.width;
     for (int r = 0; r < h; ++r, srow -= ss, drow -= ds) {
         const int y = y0 + r;
         const OSurface::MaskSpan* sp = ms.spans.data() + ms.rowSpans[size_t(y)];
         const OSurface::MaskSpan* end = ms.spans.data() + ms.rowSpans[size_t(y) + 1];
+        if (wholeRows && srow + w * 3 + pad <= sEnd && drow + w * 3 + pad <= dEnd) {
+            // Every span whole, each blend in whole steps over its padding.
+            for (; sp < end; ++sp) {
+                const uint8_t* s = srow + sp->x * 3;
+                uint8_t* d = drow + sp->x * 3;
+                const int bytes = sp->n * 3;
+                if (sp->copy) std::memcpy(d, s, static_cast<size_t>(bytes));
+                else blendSpan(s, d, ms.spanWeights.data() + sp->weights, (bytes + pad - 1) / pad * pad, false);
+            }
+            continue;
+        }
         for (; sp < end; ++sp) {
             const int lo = std::max<int>(sp->x, x0), hi = std::min<int>(sp->x + sp->n, x1);
             if (lo >= hi) {
@@ -616,15 +629,10 @@ void OBitmap::DrawSpans(const OSurface& ms, const uint8_t* srow, int ss, uint8_t
                 std::memcpy(d, s, static_cast<size_t>(bytes));
                 continue;
             }
-            const uint8_t* w = ms.spanWeights.data() + sp->weights + (lo - sp->x) * 3;
-            if (s + bytes + OSurface::kSpanPad > sEnd || d + bytes + OSurface::kSpanPad > dEnd) {
-                blendSpan(s, d, w, bytes, false);
-            } else if (lo == sp->x && hi == sp->x + sp->n) {
-                // The whole span: its own padding keeps the bytes past it.
-                blendSpan(s, d, w, (bytes + OSurface::kSpanPad - 1) / OSurface::kSpanPad * OSurface::kSpanPad, false);
-            } else {
-                blendSpan(s, d, w, bytes, true);
-            }
+            const uint8_t* wt = ms.spanWeights.data() + sp->weights + (lo - sp->x) * 3;
+            if (s + bytes + pad > sEnd || d + bytes + pad > dEnd) blendSpan(s, d, wt, bytes, false);
+            else if (lo == sp->x && hi == sp->x + sp->n) blendSpan(s, d, wt, (bytes + pad - 1) / pad * pad, false);
+            else blendSpan(s, d, wt, bytes, true);
         }
     }
 }
