@@ -125,7 +125,7 @@ public:
     plat::PixelView View() const;             // the image for window copies
 
     // Mask (shared with every bitmap that shares the surface).
-    // (Handing out the mask for writing drops the draws' run table of it.)
+    // (Handing out the mask for writing drops the draws' run and span tables of it.)
     uint8_t* GetMask() const;                 // null when there is none
     bool HasMask() const { return !surface_->mask.empty(); }
     uint8_t* CreateMask();                    // w * h + w + 1 bytes, all 255; null without pixels
