@@ -9,6 +9,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 constinit OPen ThePen;
 constinit OBrush TheBrush;
@@ -49,35 +52,180 @@ void BlendRun(const uint8_t* s, uint8_t* d, int n, const uint8_t* mk, int L) {
     }
 }
 
-// The same for bytes with a weight of their own (1..255 each), in one pass
-// over the row: s + floor((d - s) * m / 256) equals (s * (256 - m) + d * m) >> 8,
-// which stays below 65536 and so fits 16-bit lanes.
-void BlendBytes(const uint8_t* s, uint8_t* d, const uint8_t* m, int n) {
-    int j = 0;
+// Blends n bytes by weights of their own: 0 copies the source byte, 255 keeps
+// the destination byte, 1..254 blend as above. s + floor((d - s) * m / 256)
+// equals (s * (256 - m) + d * m) >> 8, which stays below 65536 and so fits
+// 16-bit lanes; a weight of 255 counts as 256, which gives d unchanged, so
+// every weight shares one formula and vector steps need no branch. Bytes that
+// are kept (a span's padding) are written back as they were.
+inline void BlendSpanTail(const uint8_t* s, uint8_t* d, const uint8_t* w, int j, int n) {
+    for (; j < n; ++j) {
+        const int m = w[j] == 255 ? 256 : w[j];
+        d[j] = uint8_t((s[j] * (256 - m) + d[j] * m) >> 8);
+    }
+}
+
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128(), k256 = _mm_set1_epi16(256);
-    auto half = [&](__m128i sv, __m128i dv, __m128i mv) {
-        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(sv, _mm_sub_epi16(k256, mv)), _mm_mullo_epi16(dv, mv)),
-                              8);
-    };
+inline __m128i BlendSpanHalf(__m128i s, __m128i d, __m128i w) {
+    const __m128i k256 = _mm_set1_epi16(256);
+    w = _mm_sub_epi16(w, _mm_cmpeq_epi16(w, _mm_set1_epi16(255)));
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(s, _mm_sub_epi16(k256, w)), _mm_mullo_epi16(d, w)), 8);
+}
+
+inline int BlendSpan16(const uint8_t* s, uint8_t* d, const uint8_t* w, int j, int n) {
+    const __m128i zero = _mm_setzero_si128();
     for (; j + 16 <= n; j += 16) {
         const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + j));
         const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + j));
-        const __m128i mv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + j));
-        const __m128i lo = half(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero), _mm_unpacklo_epi8(mv, zero));
-        const __m128i hi = half(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero), _mm_unpackhi_epi8(mv, zero));
+        const __m128i wv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + j));
+        const __m128i lo = BlendSpanHalf(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero),
+                                         _mm_unpacklo_epi8(wv, zero));
+        const __m128i hi = BlendSpanHalf(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero),
+                                         _mm_unpackhi_epi8(wv, zero));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + j), _mm_packus_epi16(lo, hi));
     }
-    if (j + 8 <= n) {
-        const __m128i sv = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + j));
-        const __m128i dv = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(d + j));
-        const __m128i mv = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(m + j));
-        const __m128i lo = half(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero), _mm_unpacklo_epi8(mv, zero));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(d + j), _mm_packus_epi16(lo, lo));
-        j += 8;
+    return j;
+}
+#endif
+
+// The weights of a span's last part (n < step bytes), then 255s: one more
+// whole step keeps the bytes past the span.
+inline void KeepPast(const uint8_t* w, int n, uint8_t* keep, int step) {
+    std::memset(keep, 255, static_cast<size_t>(step));
+    std::memcpy(keep, w, static_cast<size_t>(n));
+}
+
+#if defined(__SSE2__)
+// (Apart, so that the common calls need no buffer on the stack.)
+__attribute__((noinline)) void BlendLastStep16(const uint8_t* s, uint8_t* d, const uint8_t* w, int n) {
+    uint8_t keep[16];
+    KeepPast(w, n, keep, 16);
+    BlendSpan16(s, d, keep, 0, 16);
+}
+#endif
+
+// With `overrun`, the stores reach 32 bytes past the last whole step, so the
+// rest of the span is one more vector step.
+void BlendSpanPlain(const uint8_t* s, uint8_t* d, const uint8_t* w, int n, bool overrun) {
+    int j = 0;
+#if defined(__SSE2__)
+    j = BlendSpan16(s, d, w, j, n);
+    if (j < n && overrun) {
+        BlendLastStep16(s + j, d + j, w + j, n - j);
+        return;
     }
 #endif
-    for (; j < n; ++j) d[j] = uint8_t((s[j] * (256 - m[j]) + d[j] * m[j]) >> 8);
+    BlendSpanTail(s, d, w, j, n);
+}
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#define TAMAREL_SPAN_AVX2 1
+// The same in 32-byte steps where the processor has AVX2 (chosen at run time;
+// the lanes unpack and pack within their 128-bit halves, so bytes keep their
+// places). Integer arithmetic: the pixels are the same on every path.
+__attribute__((target("avx2"))) inline __m256i BlendSpanHalf256(__m256i s, __m256i d, __m256i w) {
+    w = _mm256_sub_epi16(w, _mm256_cmpeq_epi16(w, _mm256_set1_epi16(255)));
+    return _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_mullo_epi16(s, _mm256_sub_epi16(_mm256_set1_epi16(256), w)), _mm256_mullo_epi16(d, w)),
+        8);
+}
+
+__attribute__((target("avx2"), always_inline)) inline int BlendSpan32(const uint8_t* s, uint8_t* d, const uint8_t* w,
+                                                                      int j, int n) {
+    const __m256i zero = _mm256_setzero_si256();
+    for (; j + 32 <= n; j += 32) {
+        const __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + j));
+        const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + j));
+        const __m256i wv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + j));
+        const __m256i lo = BlendSpanHalf256(_mm256_unpacklo_epi8(sv, zero), _mm256_unpacklo_epi8(dv, zero),
+                                            _mm256_unpacklo_epi8(wv, zero));
+        const __m256i hi = BlendSpanHalf256(_mm256_unpackhi_epi8(sv, zero), _mm256_unpackhi_epi8(dv, zero),
+                                            _mm256_unpackhi_epi8(wv, zero));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + j), _mm256_packus_epi16(lo, hi));
+    }
+    return j;
+}
+
+__attribute__((target("avx2"), noinline)) void BlendLastStep32(const uint8_t* s, uint8_t* d, const uint8_t* w, int n) {
+    uint8_t keep[32];
+    KeepPast(w, n, keep, 32);
+    BlendSpan32(s, d, keep, 0, 32);
+}
+
+__attribute__((target("avx2"))) void BlendSpanAvx2(const uint8_t* s, uint8_t* d, const uint8_t* w, int n,
+                                                   bool overrun) {
+    int j = BlendSpan32(s, d, w, 0, n);
+    if (j < n && overrun) {
+        BlendLastStep32(s + j, d + j, w + j, n - j);
+        return;
+    }
+    j = BlendSpan16(s, d, w, j, n);
+    BlendSpanTail(s, d, w, j, n);
+}
+#endif
+
+using SpanBlender = void (*)(const uint8_t*, uint8_t*, const uint8_t*, int, bool);
+
+SpanBlender PickSpanBlender() {
+#if defined(TAMAREL_SPAN_AVX2)
+    if (plat::UseAvx2()) return BlendSpanAvx2;
+#endif
+    return BlendSpanPlain;
+}
+
+// Spans: an opaque run at least this long is a copy of its own; a transparent
+// gap at least this long ends a blend span. Shorter ones cost less blended
+// along than a call of their own.
+constexpr int kCopyRun = 16;
+constexpr int kGapRun = 8;
+
+// The span table of a surface's mask (see OSurface), made once per mask.
+void MakeMaskSpans(const OSurface& cs) {
+    if (!cs.rowSpans.empty()) return;
+    OSurface& s = const_cast<OSurface&>(cs);  // a cache of the mask, not a change
+    const int w = s.width, h = s.height;
+    s.rowSpans.reserve(size_t(h) + 1);
+    auto runOf = [](const uint8_t* m, int i, int w, uint8_t v) {
+        int j = i;
+        while (j < w && m[j] == v) ++j;
+        return j - i;
+    };
+    for (int y = 0; y < h; ++y) {
+        s.rowSpans.push_back(static_cast<uint32_t>(s.spans.size()));
+        const uint8_t* m = s.mask.data() + static_cast<size_t>(h - 1 - y) * w;
+        int i = 0;
+        while (i < w) {
+            i += runOf(m, i, w, 255);
+            if (i >= w) break;
+            const int opaque = runOf(m, i, w, 0);
+            if (opaque >= kCopyRun) {
+                s.spans.push_back({static_cast<uint16_t>(i), static_cast<uint16_t>(opaque), true, 0});
+                i += opaque;
+                continue;
+            }
+            int j = i;
+            while (j < w) {
+                if (m[j] == 255) {
+                    const int gap = runOf(m, j, w, 255);
+                    if (gap >= kGapRun || j + gap >= w) break;
+                    j += gap;
+                } else if (m[j] == 0) {
+                    const int run = runOf(m, j, w, 0);
+                    if (run >= kCopyRun) break;
+                    j += run;
+                } else {
+                    ++j;
+                }
+            }
+            s.spans.push_back({static_cast<uint16_t>(i), static_cast<uint16_t>(j - i), false,
+                               static_cast<uint32_t>(s.spanWeights.size())});
+            for (int k = i; k < j; ++k) s.spanWeights.insert(s.spanWeights.end(), 3, m[k]);
+            const size_t bytes = static_cast<size_t>(j - i) * 3, pad = OSurface::kSpanPad;
+            s.spanWeights.insert(s.spanWeights.end(), (pad - bytes % pad) % pad, 255);
+            i = j;
+        }
+    }
+    s.rowSpans.push_back(static_cast<uint32_t>(s.spans.size()));
 }
 
 // The run table of a surface's mask (see OSurface), made once per mask.
@@ -98,10 +246,7 @@ void MakeMaskRuns(const OSurface& cs) {
             const bool opaque = m[i] == 0;
             int j = i + 1;
             while (j < w && (opaque ? m[j] == 0 : (m[j] != 0 && m[j] != 255))) ++j;
-            s.runs.push_back({static_cast<uint16_t>(i), static_cast<uint16_t>(j - i), opaque,
-                              static_cast<uint32_t>(s.weights.size())});
-            if (!opaque)
-                for (int k = i; k < j; ++k) s.weights.insert(s.weights.end(), 3, m[k]);
+            s.runs.push_back({static_cast<uint16_t>(i), static_cast<uint16_t>(j - i), opaque});
             i = j;
         }
     }
@@ -111,7 +256,9 @@ void MakeMaskRuns(const OSurface& cs) {
 void DropMaskRuns(OSurface& s) {
     std::vector<OSurface::MaskRun>().swap(s.runs);
     std::vector<uint32_t>().swap(s.rowRuns);
-    std::vector<uint8_t>().swap(s.weights);
+    std::vector<OSurface::MaskSpan>().swap(s.spans);
+    std::vector<uint32_t>().swap(s.rowSpans);
+    std::vector<uint8_t>().swap(s.spanWeights);
 }
 
 // Windows' MulDiv: a * b / c rounded half away from zero.
@@ -361,11 +508,15 @@ void OBitmap::Draw(const OBitmap* source, int x, int y, const RECT* sourcePart) 
                 }
             return;
         }
+        // Drawing from the own section reads what it writes: pixel by pixel then.
+        const bool alias = ms.section == surface_->section;
+        if (L == 0 && !alias) {
+            DrawSpans(ms, srow, ss, drow, ds, a.sx, a.sy, a.w, a.h);
+            return;
+        }
         // Row by row over the mask's runs: fully transparent pixels cost
         // nothing, opaque runs are one copy (or one constant blend).
         MakeMaskRuns(ms);
-        // Drawing from the own section reads what it writes: pixel by pixel then.
-        const bool alias = ms.section == surface_->section;
         const int x0 = a.sx, x1 = a.sx + a.w;
         for (int r = 0; r < a.h; ++r, srow -= ss, drow -= ds, mrow -= sw) {
             const int y = a.sy + r;
@@ -380,11 +531,7 @@ void OBitmap::Draw(const OBitmap* source, int x, int y, const RECT* sourcePart) 
                 const int i0 = lo - x0, n = hi - lo;
                 const uint8_t* s = srow + i0 * 3;
                 uint8_t* d = drow + i0 * 3;
-                if (!run->opaque) {
-                    if (L == 0 && !alias)
-                        BlendBytes(s, d, ms.weights.data() + run->weights + (lo - run->x) * 3, n * 3);
-                    else BlendRun(s, d, n, mrow + i0, L);
-                }
+                if (!run->opaque) BlendRun(s, d, n, mrow + i0, L);
                 else if (L == 0) std::memmove(d, s, static_cast<size_t>(n) * 3);
                 else if (L < 255) BlendRun(s, d, n, nullptr, L);
             }
@@ -439,6 +586,53 @@ void OBitmap::Draw(const OBitmap* source, int x, int y, const RECT* sourcePart) 
             d[0] = fb;
             d[1] = fg;
             d[2] = fr;
+        }
+    }
+}
+
+void OBitmap::DrawSpans(const OSurface& ms, const uint8_t* srow, int ss, uint8_t* drow, int ds, int x0, int y0,
+                        int w, int h) {
+    MakeMaskSpans(ms);
+    // A blend may end in a whole vector step where both stores reach that far
+    // (the bytes past the span are written back as they were).
+    constexpr int pad = OSurface::kSpanPad;
+    const uint8_t* sEnd = ms.section->End();
+    const uint8_t* dEnd = surface_->section->End();
+    const SpanBlender blendSpan = PickSpanBlender();
+    const int x1 = x0 + w;
+    const bool wholeRows = x0 == 0 && w == ms.width;
+    for (int r = 0; r < h; ++r, srow -= ss, drow -= ds) {
+        const int y = y0 + r;
+        const OSurface::MaskSpan* sp = ms.spans.data() + ms.rowSpans[size_t(y)];
+        const OSurface::MaskSpan* end = ms.spans.data() + ms.rowSpans[size_t(y) + 1];
+        if (wholeRows && srow + w * 3 + pad <= sEnd && drow + w * 3 + pad <= dEnd) {
+            // Every span whole, each blend in whole steps over its padding.
+            for (; sp < end; ++sp) {
+                const uint8_t* s = srow + sp->x * 3;
+                uint8_t* d = drow + sp->x * 3;
+                const int bytes = sp->n * 3;
+                if (sp->copy) std::memcpy(d, s, static_cast<size_t>(bytes));
+                else blendSpan(s, d, ms.spanWeights.data() + sp->weights, (bytes + pad - 1) / pad * pad, false);
+            }
+            continue;
+        }
+        for (; sp < end; ++sp) {
+            const int lo = std::max<int>(sp->x, x0), hi = std::min<int>(sp->x + sp->n, x1);
+            if (lo >= hi) {
+                if (sp->x >= x1) break;
+                continue;
+            }
+            const uint8_t* s = srow + (lo - x0) * 3;
+            uint8_t* d = drow + (lo - x0) * 3;
+            const int bytes = (hi - lo) * 3;
+            if (sp->copy) {
+                std::memcpy(d, s, static_cast<size_t>(bytes));
+                continue;
+            }
+            const uint8_t* wt = ms.spanWeights.data() + sp->weights + (lo - sp->x) * 3;
+            if (s + bytes + pad > sEnd || d + bytes + pad > dEnd) blendSpan(s, d, wt, bytes, false);
+            else if (lo == sp->x && hi == sp->x + sp->n) blendSpan(s, d, wt, (bytes + pad - 1) / pad * pad, false);
+            else blendSpan(s, d, wt, bytes, true);
         }
     }
 }

@@ -40,6 +40,7 @@ public:
     int Users() const { return users_; }        // bitmaps that have a strip in it
     int StripCursor() const { return cursor_; } // x at which the next strip starts
     uint8_t* Bits() const { return bits_; }     // first stored byte (bottom row)
+    const uint8_t* End() const { return bits_ + static_cast<size_t>(stride_) * (height_ + 1) + 4; }  // past the store
 
 private:
     friend class OBitmap;
@@ -63,7 +64,6 @@ struct OSurface {
     struct MaskRun {
         uint16_t x, n;
         bool opaque;
-        uint32_t weights;  // partly transparent: its first byte in `weights`
     };
     int count = 0;  // further bitmaps sharing this surface (0 = one owner)
     std::vector<uint8_t> mask;  // empty = no mask
@@ -71,7 +71,21 @@ struct OSurface {
     // made on the first masked draw and dropped whenever the mask may be written.
     std::vector<MaskRun> runs;
     std::vector<uint32_t> rowRuns;
-    std::vector<uint8_t> weights;  // the partly transparent runs' mask bytes, three times each
+    // The same rows as spans for opaque draws (level 0, another section): a
+    // long opaque run is one copy, everything between is one blend over the
+    // span's own mask bytes (three times each; 0 copies, 255 keeps), so short
+    // runs and gaps cost no call of their own. A span's bytes are padded with
+    // 255 to a multiple of kSpanPad, so that a whole span is blended in whole
+    // vector steps.
+    struct MaskSpan {
+        uint16_t x, n;
+        bool copy;
+        uint32_t weights;  // a blend span: its first byte in `spanWeights`
+    };
+    static constexpr int kSpanPad = 32;
+    std::vector<MaskSpan> spans;
+    std::vector<uint32_t> rowSpans;
+    std::vector<uint8_t> spanWeights;
     int width = 0;
     int height = 0;
     int stripX = 0;
@@ -111,8 +125,9 @@ public:
     plat::PixelView View() const;             // the image for window copies
 
     // Mask (shared with every bitmap that shares the surface).
-    // (Handing out the mask for writing drops the draws' run table of it.)
+    // (Handing out the mask for writing drops the draws' run and span tables of it.)
     uint8_t* GetMask() const;                 // null when there is none
+    bool HasMask() const { return !surface_->mask.empty(); }
     uint8_t* CreateMask();                    // w * h + w + 1 bytes, all 255; null without pixels
     void FreeMask();
 
@@ -163,6 +178,9 @@ public:
 
 private:
     void ReleaseSurface();
+    // A masked level-0 draw from another section over the mask's spans.
+    void DrawSpans(const OSurface& mask, const uint8_t* srow, int ss, uint8_t* drow, int ds, int x0, int y0, int w,
+                   int h);
     int Offset(int x, int y) const;  // byte offset of pixel (x, y) from GetBits()
 
     bool error_ = false;

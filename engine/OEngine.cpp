@@ -64,6 +64,21 @@ RECT DrawnBox(const OClip* clip) {
     return box;
 }
 
+// Whether the clip paints every pixel of r itself: one of its frames is an
+// opaque copy (no mask, no key, level 0) whose box holds r, so that neither
+// the fill nor anything drawn before the clip shows there.
+bool Covers(const OClip* clip, const RECT& r) {
+    if (!clip->visible || clip->smoothDraw) return false;
+    for (const OBitmap* e : clip->display) {
+        if (!e || !e->HasPixels() || e->HasMask() || e->level > 0) continue;
+        const int key = e->GetColorKey();
+        if (key >= 0 && key <= 0xFFFFFF) continue;
+        const RECT box = EntryBox(clip, e);
+        if (box.left <= r.left && box.top <= r.top && box.right >= r.right && box.bottom >= r.bottom) return true;
+    }
+    return false;
+}
+
 // The positions of one longest strictly rising subsequence of v.
 std::vector<size_t> LongestRising(const std::vector<size_t>& v) {
     std::vector<size_t> tails;  // tails[k]: position of the smallest end of a run of length k + 1
@@ -375,10 +390,16 @@ void OEngine::BlitRect(const RECT& r) {
 
 void OEngine::FullRedraw(int) {
     if (!back_) return;
+    // Drawing starts at the last clip that covers the whole buffer (a
+    // background picture); without one the buffer is filled first.
+    size_t from = clips_.size();
+    while (from > 0 && !Covers(clips_[from - 1], RECT{0, 0, back_->Width(), back_->Height()})) --from;
     back_->fillColor = background_;
-    back_->Fill(nullptr);
+    if (from == 0) back_->Fill(nullptr);
+    else --from;
     bool allStill = true;
-    for (OClip* c : clips_) {
+    for (size_t i = 0; i < clips_.size(); ++i) {
+        OClip* c = clips_[i];
         allStill = allStill && c->IsStill();
         OClipDrawn& d = c->drawn;
         const RECT box = DrawnBox(c);
@@ -392,7 +413,7 @@ void OEngine::FullRedraw(int) {
         d.lastVisible = c->visible;
         d.lastFrameId = c->FrameId();
         d.changed = false;
-        if (c->visible) DrawEntries(c, nullptr);
+        if (c->visible && i >= from) DrawEntries(c, nullptr);
     }
     if (blitOn_ && owner_) owner_->Blit(back_, x_, y_, nullptr);
     NoteRedrawn(allStill);
@@ -447,14 +468,25 @@ void OEngine::RedrawDirty() {
         allStill = allStill && c->IsStill();
     }
     back_->fillColor = background_;
+    const RECT all{0, 0, back_->Width(), back_->Height()};
     for (const RECT& r : dirty_) {
-        back_->Fill(&r);
+        // The clips that reach into r, from the last one that covers it (then
+        // r needs no fill).
+        const RECT inside = Intersect(r, all);
+        bool covered = false;
+        shown_.clear();
         for (const OClip* c : clips_) {
             if (!c->visible) continue;
             const OClipDrawn& d = c->drawn;
             if (!Overlap(RECT{d.curX, d.curY, d.curX + d.curW, d.curY + d.curH}, r)) continue;
-            DrawEntries(c, &r);
+            if (!inside.IsEmpty() && Covers(c, inside)) {
+                shown_.clear();
+                covered = true;
+            }
+            shown_.push_back(c);
         }
+        if (!covered) back_->Fill(&r);
+        for (const OClip* c : shown_) DrawEntries(c, &r);
     }
     if (blitOn_)
         for (const RECT& r : dirty_) BlitRect(r);

@@ -169,6 +169,8 @@ private:
     bool tickCurrentGone_ = false;
     uint64_t listVersion_ = 0;
     std::vector<OClip*> pendingDelete_;
+    // The clips a dirty rectangle redraws (kept to spare allocations).
+    std::vector<const OClip*> shown_;
 
     // What the last redraw saw (IsIdle).
     bool still_ = false;

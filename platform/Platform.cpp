@@ -9,6 +9,9 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -363,6 +366,43 @@ bool ReadPng(const std::string& path, std::vector<uint32_t>& rgb, int& w, int& h
     return true;
 }
 
+namespace {
+
+bool HasAvx2() {
+#if defined(__GNUC__) && defined(__x86_64__)
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+
+bool g_avx2 = HasAvx2();
+
+#if defined(__GNUC__) && defined(__x86_64__)
+// Eight pixels a step: two loads of 16 bytes (4 pixels and 4 bytes more, so
+// ten pixels must remain), one shuffle spreads each lane's pixels to 32 bits.
+__attribute__((target("avx2"))) int CopyRowAvx2(const uint8_t* s, uint32_t* d, int w, uint32_t extra) {
+    const __m256i spread = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1,  //
+                                            0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m256i more = _mm256_set1_epi32(static_cast<int>(extra));
+    int col = 0;
+    for (; col + 10 <= w; col += 8, s += 24) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 12));
+        const __m256i v = _mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + col), _mm256_or_si256(_mm256_shuffle_epi8(v, spread), more));
+    }
+    return col;
+}
+#endif
+
+}  // namespace
+
+bool UseAvx2() { return g_avx2; }
+
+void SetUseAvx2(bool on) { g_avx2 = on && HasAvx2(); }
+
 Area CopyToCanvas(const PixelView& src, int srcX, int srcY, int w, int h, int dstX, int dstY, uint32_t* dst,
                   int dstW, int dstH, uint32_t extra) {
     if (!src.bits || !dst) return {};
@@ -380,6 +420,12 @@ Area CopyToCanvas(const PixelView& src, int srcX, int srcY, int w, int h, int ds
         // follow (so no load passes the store's end), then four-byte loads for
         // all but the last pixel.
         int col = 0;
+#if defined(__GNUC__) && defined(__x86_64__)
+        if (g_avx2) {
+            col = CopyRowAvx2(s, d, w, extra);
+            s += col * 3;
+        }
+#endif
         const uint64_t extra2 = extra | (uint64_t(extra) << 32);
         for (; col + 6 <= w; col += 4, s += 12) {
             uint64_t a, b;

@@ -56,6 +56,12 @@ struct Area {
     bool operator==(const Area&) const = default;
 };
 
+// Whether pixel copies and blends may take AVX2 steps: true where the
+// processor has them. Every path gives the same pixels; tests turn the vector
+// steps off to check the plain ones (turning on is refused without AVX2).
+bool UseAvx2();
+void SetUseAvx2(bool on);
+
 // Window copies into a canvas of 0xRRGGBB pixels (rows top-down, dstW x dstH,
 // each pixel or-ed with `extra`): the w x h area of src at image (srcX, srcY)
 // lands at (dstX, dstY), clipped to both. Returns the canvas area written

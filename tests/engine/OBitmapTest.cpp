@@ -400,11 +400,14 @@ void ReferenceDraw(OBitmap& dst, const OBitmap& src, int x, int y, const RECT* p
 TEST(OBitmapDraw, FastPathsMatchThePixelRuleOnRandomSprites) {
     // Masks with runs of every kind (opaque, partly and fully transparent, of
     // random lengths), keys, levels, parts and positions clipped on every side;
-    // sources and destinations as strips of shared sections.
+    // sources and destinations as strips of shared sections. With and without
+    // the processor's AVX2 steps.
     std::mt19937 rng(20261226);
     auto rnd = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     const int levels[] = {0, 0, 0, -3, 1, 60, 128, 254, 255, 256, 400};
-    for (int round = 0; round < 400; ++round) {
+    const bool avx2 = plat::UseAvx2();
+    for (int round = 0; round < 800; ++round) {
+        plat::SetUseAvx2(avx2 && round % 2 == 0);
         const int sw = 1 + rnd(70), sh = 1 + rnd(12);
         ODib* srcDib = new ODib(sw + 5, sh);
         OBitmap left(5, sh, srcDib), src(sw, sh, srcDib);
@@ -445,6 +448,7 @@ TEST(OBitmapDraw, FastPathsMatchThePixelRuleOnRandomSprites) {
         for (int yy = 0; yy < dh; ++yy)
             for (int xx = 0; xx < 3; ++xx) ASSERT_EQ(dstRight.GetPixel(xx, yy), 0xFFFFFF) << "strip neighbour";
     }
+    plat::SetUseAvx2(avx2);
 }
 
 TEST(OBitmapDraw, ChangingAMaskAfterADrawIsSeenByTheNextDraw) {

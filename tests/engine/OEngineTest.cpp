@@ -549,6 +549,78 @@ OClipEdit* Edit() {
 
 }  // namespace
 
+// A picture that covers the whole buffer (or a dirty rectangle) spares the
+// fill and the clips below it; wherever it leaves a pixel to others (off by
+// one, a key hole, a blend, a mask, hidden) the redraws paint what filling and
+// drawing every clip in order paints.
+TEST_F(ScreenTest, ABackgroundPictureSparesOnlyWhatItCovers) {
+    struct Case {
+        const char* name;
+        int x, y, w, h;
+        int level = 0;
+        bool keyHole = false, masked = false, hidden = false;
+    };
+    const Case cases[] = {
+        {"covers exactly", 0, 0, 40, 30},
+        {"larger than the buffer", -3, -2, 44, 33},
+        {"one column short on the left", 1, 0, 40, 30},
+        {"one row short at the bottom", 0, 0, 40, 29},
+        {"a key hole", 0, 0, 40, 30, 0, true},
+        {"blended", 0, 0, 40, 30, 128},
+        {"masked", 0, 0, 40, 30, 0, false, true},
+        {"hidden", 0, 0, 40, 30, 0, false, false, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        for (int mode : {OEngine::RedrawFull, OEngine::RedrawDirtyRects}) {
+            Screen s(&win, 0, 0, 40, 30);
+            s.SetBackgroundColor(0x102030);
+            s.SetRedrawMode(mode);
+            s.Activate(nullptr);
+            auto* below = new OClip();
+            below->AddFrame(SolidFrame(12, 12, 0xC04000));
+            below->SetPos(0, 18, 9);
+            auto* back = new OClip();
+            OBitmap* pic = k.masked ? testclips::MaskedFrame(k.w, k.h, 0x305030, 0)
+                                    : SolidFrame(k.w, k.h, 0x305030, k.keyHole ? 0x00FF00 : -2);
+            if (k.masked) pic->GetMask()[5 * k.w + 5] = 200;  // one pixel blends
+            if (k.keyHole) pic->SetPixel(5, 22, 0x00FF00);
+            pic->level = k.level;
+            back->AddFrame(pic);
+            back->SetPos(k.x, k.y, 5);
+            back->visible = !k.hidden;
+            auto* front = new OClip();
+            front->AddFrame(SolidFrame(6, 6, 0x4080C0));
+            front->SetPos(20, 10, 1);
+            for (OClip* c : {below, back, front}) s.AddClip(c);
+            s.SortClips();
+
+            // What filling and drawing every visible clip in order gives.
+            OBitmap want(40, 30);
+            want.fillColor = 0x102030;
+            want.Fill();
+            for (const OClip* c : s.Clips())
+                if (c->visible) want.Draw(c->display[0], static_cast<int>(c->x), static_cast<int>(c->y));
+
+            s.FullRedraw();
+            ASSERT_EQ(FirstDiff(*s.BackBuffer(), want), "") << "full redraw";
+            // A dirty rectangle over the picture's edge and the sprite below it.
+            if (mode == OEngine::RedrawDirtyRects) {
+                s.BackBuffer()->fillColor = 0xFFFFFF;
+                s.BackBuffer()->Fill();
+                s.MergeDirty(RECT{-5, 15, 14, 35});
+                s.RedrawDirty();
+                OBitmap part(40, 30);
+                part.fillColor = 0xFFFFFF;
+                part.Fill();
+                const RECT r{0, 15, 14, 30};
+                part.Draw(&want, 0, 0, &r);
+                ASSERT_EQ(FirstDiff(*s.BackBuffer(), part), "") << "dirty redraw";
+            }
+        }
+    }
+}
+
 TEST_F(ScreenTest, DirtyRedrawEqualsFullRedrawOverAScriptedScene) {
     Mirror m(&win, &hb);
     m.Add([] { return Sprite(30, 20, 0xC04000); });

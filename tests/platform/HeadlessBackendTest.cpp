@@ -70,18 +70,24 @@ TEST(CopyToCanvas, EveryWidthAndOffsetCopiesExactlyTheArea) {
     v.stride = stride;
     v.width = w;
     v.height = h;
-    for (int srcX = 0; srcX < w; ++srcX)
-        for (int cw = 1; srcX + cw <= w; ++cw) {
-            std::vector<uint32_t> canvas(static_cast<size_t>(30) * 4, 7u);
-            plat::CopyToCanvas(v, srcX, 0, cw, h, 2, 1, canvas.data(), 30, 4, 0xFF000000u);
-            for (int y = 0; y < 4; ++y)
-                for (int x = 0; x < 30; ++x) {
-                    uint32_t want = 7u;
-                    if (y >= 1 && x >= 2 && x < 2 + cw) {
-                        const uint8_t* p = store.data() + static_cast<size_t>(h - 1 - (y - 1)) * stride + (srcX + x - 2) * 3;
-                        want = 0xFF000000u | (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
+    // With and without the processor's AVX2 steps.
+    const bool avx2 = plat::UseAvx2();
+    for (bool vector : {true, false}) {
+        for (int srcX = 0; srcX < w; ++srcX)
+            for (int cw = 1; srcX + cw <= w; ++cw) {
+                plat::SetUseAvx2(avx2 && vector);
+                std::vector<uint32_t> canvas(static_cast<size_t>(30) * 4, 7u);
+                plat::CopyToCanvas(v, srcX, 0, cw, h, 2, 1, canvas.data(), 30, 4, 0xFF000000u);
+                for (int y = 0; y < 4; ++y)
+                    for (int x = 0; x < 30; ++x) {
+                        uint32_t want = 7u;
+                        if (y >= 1 && x >= 2 && x < 2 + cw) {
+                            const uint8_t* p = store.data() + static_cast<size_t>(h - 1 - (y - 1)) * stride + (srcX + x - 2) * 3;
+                            want = 0xFF000000u | (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
+                        }
+                        ASSERT_EQ(canvas[static_cast<size_t>(y) * 30 + x], want) << srcX << "+" << cw << " at " << x << "," << y;
                     }
-                    ASSERT_EQ(canvas[static_cast<size_t>(y) * 30 + x], want) << srcX << "+" << cw << " at " << x << "," << y;
-                }
-        }
+            }
+    }
+    plat::SetUseAvx2(avx2);
 }
