@@ -6,9 +6,10 @@
 // sound id gets a mixer channel of its own.
 //
 // MIDI music is synthesised by FluidSynth with the General MIDI sound font
-// (loaded once), at half the device's rate and without reverb and chorus, with
-// a bounded polyphony: that keeps a playing tune near 1 % of a core. The
-// mixer's music hook renders it and doubles the rate. The three lines are
+// (loaded once), at half the device's rate, with linear interpolation and
+// without reverb and chorus, with a bounded polyphony, in device buffers of
+// 2048 frames (about 46 ms): that keeps a playing tune well under 1 % of a
+// core. The mixer's music hook renders it and doubles the rate. The three lines are
 // this process's own volumes, applied on top of the per-sound and music
 // volumes: wave scales every effect channel, synth the music, speakers both.
 // The system's volume is never touched.
@@ -40,7 +41,7 @@ namespace {
 constexpr int kFullVolume = 65535;
 constexpr int kFirstChannels = 16;
 constexpr int kRate = 44100;
-constexpr int kChunk = 1024;
+constexpr int kChunk = 2048;
 constexpr uint32_t kQuietCloseMs = 3000;  // silence after which the device closes
 constexpr int kPolyphony = 64;
 constexpr double kMaxMusicGain = 1.2;     // FluidSynth's gain at full music volume
@@ -112,6 +113,7 @@ struct Synth {
             return false;
         }
         fluid_synth_set_gain(synth, gain);
+        fluid_synth_set_interp_method(synth, -1, FLUID_INTERP_LINEAR);
         failed = false;
         return true;
     }
