@@ -3,7 +3,10 @@
 // its hide box turning it off through the options file.
 #include <gtest/gtest.h>
 
+#include "engine/OBitmap.h"
 #include "engine/OClipControl.h"
+#include "game/CMahJongCfg.h"
+#include "game/GameKinds.h"
 #include "interface/CBubleButton.h"
 #include "platform/Keys.h"
 #include "screens/AConfirmDialogs.h"
@@ -19,6 +22,22 @@ class KindChooserTest : public session::SessionTest {
 protected:
     KindChooserTest() { closeChooser = false; }
     CSmallHelpWnd* Chooser() { return static_cast<CSmallHelpWnd*>(TheKindChooser); }
+    // Opens the chooser (over the menu) unless it is open, and clicks at (x, y).
+    void ClickInChooser(int x, int y) {
+        if (TheActiveScreen != TheKindChooser) {
+            ASSERT_EQ(TheActiveScreen, TheGameScreen);
+            TheMainWindow.ShowMenu();
+            TheMainWindow.ShowKindChooser();
+        }
+        ASSERT_EQ(TheActiveScreen, TheKindChooser);
+        Click(x, y);
+    }
+    // The game screen's background sprite (the one at depth 500).
+    static const OClip* ShownBackground() {
+        for (const OClip* c : TheGameScreen->Clips())
+            if (c->z == 500) return c;
+        return nullptr;
+    }
 };
 
 TEST_F(KindChooserTest, OpensOverTheMenuAtAFirstStartAndByNewGame) {
@@ -61,13 +80,7 @@ TEST_F(KindChooserTest, EachQuadrantAsksAndItsOkStartsThatKind) {
     };
     for (const auto& q : quadrants) {
         SCOPED_TRACE(q.kind);
-        if (TheActiveScreen != TheKindChooser) {
-            ASSERT_EQ(TheActiveScreen, TheGameScreen);
-            TheMainWindow.ShowMenu();
-            TheMainWindow.ShowKindChooser();
-        }
-        ASSERT_EQ(TheActiveScreen, TheKindChooser);
-        Click(q.x, q.y);
+        ClickInChooser(q.x, q.y);
         ASSERT_EQ(TheActiveScreen, TheRestartDialog);
         EXPECT_EQ(TheGameScreen->GameKind, q.kind);
         EXPECT_EQ(TheGameScreen->m_playing_game, q.playing);
@@ -81,6 +94,39 @@ TEST_F(KindChooserTest, EachQuadrantAsksAndItsOkStartsThatKind) {
         const bool made = NMahJong::FindPlaying(q.playing)->makeGame != nullptr;
         EXPECT_EQ(TheGameScreen->m_playing_game, made ? q.playing : NMahJong::PlayingClassic);
         ASSERT_TRUE(DealDone());
+    }
+}
+
+TEST_F(KindChooserTest, EachKindShowsItsBackgroundAfterSwitching) {
+    // Back to the classic kind at the end: its picture, let go while the
+    // others ran, is read again.
+    const struct {
+        int x, y, playing;
+    } quadrants[] = {
+        {600, 150, NMahJong::PlayingWord}, {200, 450, NMahJong::PlayingMath},
+        {600, 450, NMahJong::PlayingShuffle}, {200, 150, NMahJong::PlayingClassic},
+    };
+    for (const auto& q : quadrants) {
+        SCOPED_TRACE(q.playing);
+        ClickInChooser(q.x, q.y);
+        ASSERT_EQ(TheActiveScreen, TheRestartDialog);
+        Key(plat::VK_RETURN);
+        Frames(1);
+        ASSERT_TRUE(DealDone());
+        ASSERT_EQ(TheGameScreen->m_playing_game, q.playing);
+        OClip expected;
+        ASSERT_TRUE(expected.Load((TheScreenCfg->*NMahJong::FindPlaying(q.playing)->background).c_str()));
+        const OClip* shown = ShownBackground();
+        ASSERT_NE(shown, nullptr);
+        const OBitmap* a = shown->GetFrameBitmap(0);
+        const OBitmap* b = expected.GetFrameBitmap(0);
+        ASSERT_TRUE(a && b);
+        ASSERT_EQ(a->Width(), b->Width());
+        ASSERT_EQ(a->Height(), b->Height());
+        int differing = 0;
+        for (int y = 0; y < a->Height(); y += 7)
+            for (int x = 0; x < a->Width(); x += 7) differing += a->GetPixel(x, y) != b->GetPixel(x, y);
+        EXPECT_EQ(differing, 0);
     }
 }
 
