@@ -310,8 +310,14 @@ void CMahJongCfg::LoadSharedClips() {
     LoadOwnedClip(m_title_left, "clp/blv.clp");
     LoadOwnedClip(m_title_right, "clp/brv.clp");
     LoadOwnedClip(m_title_piece, "clp/beb.clp");
-    LoadOwnedClip(m_question_background, "clp/sqw.clp");
+    m_question_background_due = true;
     LoadOwnedClip(m_bonus_clip, "clp/v.clp");
+}
+
+const OClip& CMahJongCfg::QuestionBackground() {
+    if (m_question_background_due) LoadOwnedClip(m_question_background, "clp/sqw.clp");
+    m_question_background_due = false;
+    return m_question_background;
 }
 
 const OClip& CMahJongCfg::Background(std::string CMahJongCfg::*path) {

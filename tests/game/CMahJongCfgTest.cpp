@@ -374,13 +374,14 @@ TEST_F(CfgTest, SharedClipsAndBackgroundsAreLoadedFromTheirFiles) {
         {"clp/lv.clp", &CMahJongCfg::m_btn_left},         {"clp/rv.clp", &CMahJongCfg::m_btn_right},
         {"clp/eb.clp", &CMahJongCfg::m_btn_piece},        {"clp/blv.clp", &CMahJongCfg::m_title_left},
         {"clp/brv.clp", &CMahJongCfg::m_title_right},     {"clp/beb.clp", &CMahJongCfg::m_title_piece},
-        {"clp/sqw.clp", &CMahJongCfg::m_question_background}, {"clp/v.clp", &CMahJongCfg::m_bonus_clip},
+        {"clp/v.clp", &CMahJongCfg::m_bonus_clip},
     };
     const std::vector<std::pair<std::string, std::string CMahJongCfg::*>> backgrounds = {
         {"clp/word.clp", &CMahJongCfg::m_wordgame}, {"clp/math.clp", &CMahJongCfg::m_mathgame},
         {"clp/classic.clp", &CMahJongCfg::m_game},  {"clp/shuf.clp", &CMahJongCfg::m_shufgame},
     };
     for (size_t i = 0; i < shared.size(); ++i) WriteClip(shared[i].first, static_cast<int>(i) + 2, 3);
+    WriteClip("clp/sqw.clp", 40, 3);
     for (size_t i = 0; i < backgrounds.size(); ++i) WriteClip(backgrounds[i].first, static_cast<int>(i) + 20, 3);
     std::filesystem::remove(dir.Path("clp/rv.clp"));
     dir.Write("clp/eb.clp", ClipWithBadSecondTable());
@@ -404,6 +405,7 @@ TEST_F(CfgTest, SharedClipsAndBackgroundsAreLoadedFromTheirFiles) {
         SCOPED_TRACE(backgrounds[i].first);
         EXPECT_EQ(FrameSize(cfg.Background(backgrounds[i].second)), (std::pair{static_cast<int>(i) + 20, 3}));
     }
+    EXPECT_EQ(FrameSize(cfg.QuestionBackground()), (std::pair{40, 3}));
     EXPECT_TRUE(cfg.m_shadow_on);
 }
 
@@ -453,8 +455,29 @@ TEST_F(CfgTest, EachKindGetsItsBackgroundWhenAskedAndOnlyOnePictureIsHeld) {
 
 TEST_F(CfgTest, NoBackgroundBeforeTheSettingsAreRead) {
     WriteClip("clp/gb2.clp", 20, 2);
+    WriteClip("clp/sqw.clp", 20, 2);
     CMahJongCfg cfg;
     EXPECT_TRUE(cfg.Background(&CMahJongCfg::m_game).IsEmpty());
+    EXPECT_TRUE(cfg.QuestionBackground().IsEmpty());
+}
+
+TEST_F(CfgTest, TheQuestionPictureIsReadOnceWhenFirstAskedFor) {
+    WriteClip("clp/sqw.clp", 20, 2);
+    WriteSettings(kRequired);
+    CMahJongCfg cfg;
+    cfg.Load();
+    WriteClip("clp/sqw.clp", 21, 2);  // read when asked for, not with the settings
+    EXPECT_EQ(FrameSize(cfg.QuestionBackground()), (std::pair{21, 2}));
+    std::filesystem::remove(dir.Path("clp/sqw.clp"));
+    EXPECT_EQ(FrameSize(cfg.QuestionBackground()), (std::pair{21, 2}));
+    // A settings file that cannot be read still gives it (the shared clips
+    // come first); a missing picture is empty, without a message.
+    CMahJongCfg failed;
+    std::filesystem::remove(dir.Path("mahjong.cfg"));
+    failed.Load();
+    EXPECT_EQ(exits, std::vector<int>{255});
+    EXPECT_TRUE(failed.QuestionBackground().IsEmpty());
+    EXPECT_EQ(Boxes(), std::vector<std::string>{kFailBox});
 }
 
 TEST_F(CfgTest, SharedClipsAreLoadedEvenWhenTheFileIsNot) {

@@ -3,7 +3,6 @@
 // its hide box turning it off through the options file.
 #include <gtest/gtest.h>
 
-#include "engine/OBitmap.h"
 #include "engine/OClipControl.h"
 #include "game/CMahJongCfg.h"
 #include "game/GameKinds.h"
@@ -114,19 +113,7 @@ TEST_F(KindChooserTest, EachKindShowsItsBackgroundAfterSwitching) {
         Frames(1);
         ASSERT_TRUE(DealDone());
         ASSERT_EQ(TheGameScreen->m_playing_game, q.playing);
-        OClip expected;
-        ASSERT_TRUE(expected.Load((TheScreenCfg->*NMahJong::FindPlaying(q.playing)->background).c_str()));
-        const OClip* shown = ShownBackground();
-        ASSERT_NE(shown, nullptr);
-        const OBitmap* a = shown->GetFrameBitmap(0);
-        const OBitmap* b = expected.GetFrameBitmap(0);
-        ASSERT_TRUE(a && b);
-        ASSERT_EQ(a->Width(), b->Width());
-        ASSERT_EQ(a->Height(), b->Height());
-        int differing = 0;
-        for (int y = 0; y < a->Height(); y += 7)
-            for (int x = 0; x < a->Width(); x += 7) differing += a->GetPixel(x, y) != b->GetPixel(x, y);
-        EXPECT_EQ(differing, 0);
+        EXPECT_TRUE(kit::ShowsPicture(ShownBackground(), TheScreenCfg->*NMahJong::FindPlaying(q.playing)->background));
     }
 }
 
