@@ -9,15 +9,18 @@
 #   blinking hint     <= 3 %     (music off; the span starts once it blinks)
 #   mouse moving      <= 3 %     (music off; the pointer sweeps over the board)
 # and the peak resident memory of an idle run with music off (<= 40 MiB).
-# Fails when a median misses its target.
-# Usage: bench/idle_cpu_game.sh [build-dir] [seconds] [runs]
+# Fails when a median misses its target. The mode "memory" runs only the idle
+# case with music off and reports only its peak memory.
+# Usage: bench/idle_cpu_game.sh [build-dir] [seconds] [runs] [all|memory]
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$here/build}" && pwd)"
 seconds="${2:-10}"
 runs="${3:-3}"
+mode="${4:-all}"
+case "$mode" in all|memory) ;; *) echo "idle cpu: unknown mode $mode" >&2; exit 2;; esac
 if [ -z "${DISPLAY:-}" ] || [ -z "${IDLE_CPU_INNER:-}" ]; then
-  IDLE_CPU_INNER=1 exec "$here/tests/e2e/run_under_xvfb.sh" "$0" "$build" "$seconds" "$runs"
+  IDLE_CPU_INNER=1 exec "$here/tests/e2e/run_under_xvfb.sh" "$0" "$build" "$seconds" "$runs" "$mode"
 fi
 data="$build/gamedir"
 keyfile="$build/tools/keyfile"
@@ -78,19 +81,22 @@ report() {  # report <name> <limit> <results...>
 declare -a off on hint mouse
 for i in $(seq 1 "$runs"); do
   off+=("$(measure 0 8 0)")
+  [ "$mode" = memory ] && continue
   on+=("$(measure 1 8 0)")
   hint+=("$(measure 0 32 0)")
   mouse+=("$(measure 0 8 1)")
 done
-echo "over ${seconds} s spans, medians of ${runs} runs, shares of one core:"
-report "idle, music off" 0.5 "${off[@]}"
-report "idle, music on" 1.5 "${on[@]}"
-report "blinking hint" 3 "${hint[@]}"
-report "mouse moving" 3 "${mouse[@]}"
+if [ "$mode" = all ]; then
+  echo "over ${seconds} s spans, medians of ${runs} runs, shares of one core:"
+  report "idle, music off" 0.5 "${off[@]}"
+  report "idle, music on" 1.5 "${on[@]}"
+  report "blinking hint" 3 "${hint[@]}"
+  report "mouse moving" 3 "${mouse[@]}"
+fi
 peaks=""
 for r in "${off[@]}"; do peaks="$peaks ${r##* }"; done
 peak="$(echo $peaks | median)"
 verdict=ok
 [ "$peak" -le $((40 * 1024)) ] || { verdict=MISSED; status=1; }
-printf 'peak resident memory (idle, music off): %.1f MiB, target <= 40 MiB: %s\n' "$(awk -v k="$peak" 'BEGIN {print k / 1024}')" "$verdict"
+printf 'peak resident memory (idle, music off): %.1f MiB (runs:%s KiB), target <= 40 MiB: %s\n' "$(awk -v k="$peak" 'BEGIN {print k / 1024}')" "$peaks" "$verdict"
 exit $status

@@ -77,7 +77,7 @@ std::unique_ptr<WaveBuffer> WaveBuffer::Create(int id, const std::vector<uint8_t
 }
 
 WaveBuffer::~WaveBuffer() {
-    if (!samples_.empty()) plat::Get().SoundUnload(id_);
+    if (loaded_) plat::Get().SoundUnload(id_);
 }
 
 bool WaveBuffer::Open(const std::vector<uint8_t>& image) {
@@ -108,9 +108,8 @@ bool WaveBuffer::Fill() {
     Put32(file, data_.dataSize);
     file.insert(file.end(), data_.samples, data_.samples + data_.dataSize);
     data_.samples = nullptr;  // the image it pointed into belongs to the caller
-    if (!plat::Get().SoundLoad(id_, file.data(), file.size())) return false;
-    samples_ = std::move(file);
-    return true;
+    loaded_ = plat::Get().SoundLoad(id_, file.data(), file.size());
+    return loaded_;
 }
 
 void WaveBuffer::SetVolume(int volume) {

@@ -73,7 +73,9 @@ private:
 
     int id_;
     WaveData data_;
-    std::vector<uint8_t> samples_;  // a canonical file made from the samples
+    // The backend holds the voice (it keeps its own, converted copy of the
+    // samples, so the canonical file made for it is not kept here).
+    bool loaded_ = false;
     int attenuation_ = 0;
 };
 

@@ -246,7 +246,7 @@ void CConstrGame::Ask(bool ok, bool cancel, const char* title, const char* text,
     const int w = m_cfg->m_question_wnd_w, h = m_cfg->m_question_wnd_h;
     const int x = CMahJongCfg::CenteredX(m_cfg->m_question_wnd_x, w);
     const int y = CMahJongCfg::CenteredY(m_cfg->m_question_wnd_y, h);
-    m_question = new CQuestionWnd(&m_cfg->m_question_background, m_scene->Owner(), x, y, w, h);
+    m_question = new CQuestionWnd(&m_cfg->QuestionBackground(), m_scene->Owner(), x, y, w, h);
     m_question->SetBackgroundColor(kQuestionBackground);
     m_question->SetRedrawMode(OEngine::RedrawDirtyRects);
     m_question->Setup(ok, cancel, title, text);

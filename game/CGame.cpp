@@ -34,10 +34,11 @@ CGame::CGame(const SGameKind& kind, BoardMaker makeBoard, const OClip* backgroun
         m_background = new OClip(background);
     } else {
         m_background = new OClip();
-        // The settings hold the classic picture, loaded from the same path:
-        // share its pixels instead of decoding a second 1.4 MB copy.
-        if (cfg && &kind == &ClassicKind() && cfg->m_game_background.HasFrames())
-            m_background->CopyFrom(&cfg->m_game_background);
+        // The settings hold the kind's picture, read from the same path: share
+        // its pixels instead of decoding a second 1.4 MB copy.
+        const OClip* held = cfg && kind.background ? &cfg->Background(kind.background) : nullptr;
+        if (held && held->HasFrames())
+            m_background->CopyFrom(held);
         else if (cfg && kind.background)
             m_background->Load((cfg->*kind.background).c_str());
     }

@@ -185,12 +185,17 @@ std::vector<Key> MakeKeys() {
     return k;
 }
 
+// Empties a clip the settings own, letting its pixels go.
+void EmptyClip(OClip& clip) {
+    OClip empty;
+    clip.CopyFrom(&empty);
+}
+
 // Loads a clip file into a clip the settings own; a file that cannot be read
 // (wholly) leaves the clip empty.
 void LoadOwnedClip(OClip& clip, const std::string& path) {
     if (clip.Load(path.c_str())) return;
-    OClip empty;
-    clip.CopyFrom(&empty);
+    EmptyClip(clip);
 }
 
 }  // namespace
@@ -223,7 +228,7 @@ void CMahJongCfg::Load() {
         return;
     }
     ReadKeys(props);
-    LoadBackgrounds();
+    m_backgrounds_ready = true;
 }
 
 void CMahJongCfg::ReadKeys(OPropertyFile& text) {
@@ -305,13 +310,47 @@ void CMahJongCfg::LoadSharedClips() {
     LoadOwnedClip(m_title_left, "clp/blv.clp");
     LoadOwnedClip(m_title_right, "clp/brv.clp");
     LoadOwnedClip(m_title_piece, "clp/beb.clp");
-    LoadOwnedClip(m_question_background, "clp/sqw.clp");
+    m_question_background_due = true;
     LoadOwnedClip(m_bonus_clip, "clp/v.clp");
 }
 
-void CMahJongCfg::LoadBackgrounds() {
-    LoadOwnedClip(m_math_background, m_mathgame);
-    LoadOwnedClip(m_shuf_background, m_shufgame);
-    LoadOwnedClip(m_word_background, m_wordgame);
-    LoadOwnedClip(m_game_background, m_game);
+const OClip& CMahJongCfg::QuestionBackground() {
+    if (m_question_background_due) LoadOwnedClip(m_question_background, "clp/sqw.clp");
+    m_question_background_due = false;
+    return m_question_background;
+}
+
+const OClip& CMahJongCfg::Background(std::string CMahJongCfg::*path) {
+    struct SSlot {
+        std::string CMahJongCfg::*path;
+        OClip CMahJongCfg::*clip;
+    };
+    static constexpr SSlot kSlots[4] = {
+        {&CMahJongCfg::m_mathgame, &CMahJongCfg::m_math_background},
+        {&CMahJongCfg::m_shufgame, &CMahJongCfg::m_shuf_background},
+        {&CMahJongCfg::m_wordgame, &CMahJongCfg::m_word_background},
+        {&CMahJongCfg::m_game, &CMahJongCfg::m_game_background},
+    };
+    int wanted = 3;  // an unknown path member reads as the classic one
+    for (int i = 0; i < 4; ++i)
+        if (kSlots[i].path == path) wanted = i;
+    OClip& clip = this->*kSlots[wanted].clip;
+    if (!m_backgrounds_ready) return clip;
+    const std::string& file = this->*kSlots[wanted].path;
+    int sameFile = -1;  // a slot already read from the same file
+    for (int i = 0; i < 4; ++i) {
+        if (i == wanted || !m_background_read[i]) continue;
+        if (this->*kSlots[i].path == file) {
+            sameFile = i;
+        } else {
+            EmptyClip(this->*kSlots[i].clip);
+            m_background_read[i] = false;
+        }
+    }
+    if (!m_background_read[wanted]) {
+        if (sameFile >= 0) clip.CopyFrom(&(this->*kSlots[sameFile].clip));
+        else LoadOwnedClip(clip, file);
+        m_background_read[wanted] = true;
+    }
+    return clip;
 }

@@ -27,7 +27,8 @@ public:
     CMahJongCfg& operator=(const CMahJongCfg&) = delete;
 
     // Loads the shared clips, then reads "mahjong.cfg" (enciphered with the
-    // settings key) and every key of Keys(), then the four backgrounds. A file
+    // settings key) and every key of Keys(); the four backgrounds and the
+    // question picture are read when first asked for. A file
     // that cannot be read, fails its check or deciphers into a text without
     // the required keys shows kLoadFailedText and ends the program with
     // kLoadFailedExit through FatalExit; when a test hook lets FatalExit
@@ -149,14 +150,31 @@ public:
     bool m_shadow_on = true;
     OClip m_btn_left, m_btn_right, m_btn_piece;        // "clp/lv.clp", "clp/rv.clp", "clp/eb.clp"
     OClip m_title_left, m_title_right, m_title_piece;  // "clp/blv.clp", "clp/brv.clp", "clp/beb.clp"
-    OClip m_math_background, m_shuf_background, m_word_background, m_game_background;
-    OClip m_question_background;  // "clp/sqw.clp"
     OClip m_bonus_clip;           // "clp/v.clp"
+
+    // The question box's picture ("clp/sqw.clp", 0.9 MB), a template as the
+    // clips above, read when the layout editor first asks a question (empty
+    // before Load and for a file that cannot be read).
+    const OClip& QuestionBackground();
+
+    // The background of the game kind whose picture path is `path` (one of
+    // m_wordgame, m_mathgame, m_game, m_shufgame), a template as the clips
+    // above. It is read on first use after a successful Load (before that,
+    // and for a file that cannot be read, it is empty), and only the picture
+    // of one file is held: asking for a kind with another file lets go of the
+    // others, whose pixels stay with the games that copied them. A 800 x 600
+    // picture is 1.4 MB, and a game shows one.
+    const OClip& Background(std::string CMahJongCfg::*path);
 
 private:
     void LoadSharedClips();
-    void LoadBackgrounds();
     void ClampSizes();
+
+    OClip m_math_background, m_shuf_background, m_word_background, m_game_background;
+    OClip m_question_background;
+    bool m_question_background_due = false;  // Load has begun and it is not read yet
+    bool m_backgrounds_ready = false;  // the keys are read: the paths are final
+    bool m_background_read[4] = {};    // per background, in the order above
 };
 
 // The settings every screen places its widgets from; set by the game screen.

@@ -178,7 +178,7 @@ CMathGame::CMathGame(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* s
     SetText(m_reshuffle_button, std::string(kReshuffleText) + "3", reshuffleAt);
     m_reshuffle_button->SetPos(Trunc(reshuffleAt.x), Trunc(reshuffleAt.y), Trunc(reshuffleAt.z));
 
-    m_background = new OClip(cfg ? &cfg->m_math_background : nullptr);
+    m_background = new OClip(cfg ? &cfg->Background(&CMahJongCfg::m_mathgame) : nullptr);
     m_background->SetPos(0, 0, 500);
     if (m_scene) m_scene->AddClip(m_background);
 

@@ -94,7 +94,7 @@ CSelectMJ::CSelectMJ(int index, CMahJongCfg* cfg, std::vector<std::string>* layo
     Refresh();
 
     const int qw = cfg ? cfg->m_question_wnd_w : 0, qh = cfg ? cfg->m_question_wnd_h : 0;
-    m_question = new CQuestionWnd(cfg ? &cfg->m_question_background : nullptr, window,
+    m_question = new CQuestionWnd(cfg ? &cfg->QuestionBackground() : nullptr, window,
                                   CMahJongCfg::CenteredX(cfg ? cfg->m_question_wnd_x : -1, qw),
                                   CMahJongCfg::CenteredY(cfg ? cfg->m_question_wnd_y : -1, qh), qw - 5, qh - 5);
     m_question->Setup(true, true, kQuestionTitle, kQuestionText);

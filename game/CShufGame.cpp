@@ -26,7 +26,7 @@ CShufGame::CShufGame(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* s
 
 CShufGame::CShufGame(BoardMaker makeBoard, const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene,
                      OPropertyFile* store)
-    : CGame(*FindPlaying(PlayingShuffle), makeBoard, cfg ? &cfg->m_shuf_background : nullptr, layoutPath,
+    : CGame(*FindPlaying(PlayingShuffle), makeBoard, cfg ? &cfg->Background(&CMahJongCfg::m_shufgame) : nullptr, layoutPath,
             cfg, scene, store) {
     m_reshuffleLabel = MakeLabel(kLabelPieces);
     ShowReshuffles(CShufGameField::kReshuffles, kLabelX, kLabelY);

@@ -203,7 +203,7 @@ CWordGame::CWordGame(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* s
                                          cfg ? &cfg->m_btn_piece : nullptr, 17, true);
     if (auto* widgets = dynamic_cast<AMyEngine*>(m_scene)) widgets->AddWidget(m_reshuffleButton);
     RefreshReshuffleButton();
-    m_background = new OClip(cfg ? &cfg->m_word_background : nullptr);
+    m_background = new OClip(cfg ? &cfg->Background(&CMahJongCfg::m_wordgame) : nullptr);
     m_background->SetPos(0, 0, 500);
     if (m_scene) m_scene->AddClip(m_background);
     m_scoreLabel = MakeLabel(6);

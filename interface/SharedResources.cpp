@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -34,6 +36,7 @@ namespace {
 
 bool g_buttonClipsLoaded = false;
 std::function<void(int)> g_fatalExitHook;
+std::map<std::string, std::unique_ptr<OClip>> g_sharedPictures;  // by full path
 
 constexpr int kMissingFileExit = 255;
 
@@ -159,6 +162,22 @@ void FreeGlyphFonts() {
         f = nullptr;
     }
 }
+
+bool LoadSharedPicture(OClip* clip, const char* path) {
+    if (!clip || !path) return false;
+    // Relative paths name files of the current folder, which may change.
+    const std::string key = path[0] == '/' ? path : plat::CurrentDirectory() + "/" + path;
+    auto held = g_sharedPictures.find(key);
+    if (held == g_sharedPictures.end()) {
+        auto picture = std::make_unique<OClip>();
+        if (!picture->Load(path)) return clip->Load(path);  // leaves the clip as a failed read does
+        held = g_sharedPictures.emplace(key, std::move(picture)).first;
+    }
+    clip->CopyFrom(held->second.get());
+    return true;
+}
+
+void FreeSharedPictures() { g_sharedPictures.clear(); }
 
 void StartSharedServices() {
     // Temporary files of replacing writes that were interrupted (killed, the

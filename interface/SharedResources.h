@@ -10,7 +10,7 @@
 // LoadGlyphFonts; the bubble templates are set once the screen-layout
 // settings are read; LoadSounds once every screen exists; LoadMusicList when
 // the splash closes. End (after every screen has been deleted):
-// FreeGlyphFonts, FreeButtonClips, FreeFrameClips.
+// FreeGlyphFonts, FreeButtonClips, FreeFrameClips, FreeSharedPictures.
 //
 // Static objects. The objects that need no platform (ThePen, TheBrush,
 // TheFont, the clip lists and the flags below) are constant-initialised and
@@ -100,6 +100,16 @@ int LoadMusicList(int musicVolume);
 void FreeButtonClips();  // also deletes TheSmokeClip
 void FreeFrameClips();
 void FreeGlyphFonts();
+
+// --- pictures that several screens show ---
+// Reads a clip file into `clip` as OClip::Load does, but decodes each file
+// once: a later call for the same path gives the clip bitmaps that share the
+// first one's pixels (an 800 x 600 picture takes 1.4 MB, and the menu, the
+// options screen and the game picker show the same one). Returns whether the
+// file was read; a file that could not be read is tried again next time.
+bool LoadSharedPicture(OClip* clip, const char* path);
+// Lets the held pictures go; clips loaded from them keep their pixels.
+void FreeSharedPictures();
 
 // Steps 2 and 3 of the static objects' start-up above, and their reverse.
 // The start also removes the temporary files that interrupted saves left in

@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <malloc.h>
 #include <png.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -251,6 +252,8 @@ bool FileExists(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
+
+void ReleaseFreeMemory() { malloc_trim(0); }
 
 std::string CurrentDirectory() {
     std::vector<char> buf(256);

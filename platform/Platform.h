@@ -217,6 +217,10 @@ int RemoveStaleTempFiles(const std::string& dir);
 // ending the process with SIGXFSZ.
 void IgnoreFileSizeSignal();
 
+// Memory. Gives the heap's free pages back to the system (after start-up,
+// whose decoding buffers and closed screens leave free holes in the heap).
+void ReleaseFreeMemory();
+
 // Signals. After InstallTerminationSignals, a hang-up, terminate or interrupt
 // signal no longer ends the process: TakeTerminationRequest answers true
 // (once per signal) and the program closes its window in order. A file-size

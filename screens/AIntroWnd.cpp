@@ -4,6 +4,7 @@
 #include "engine/OUtil.h"
 #include "engine/OWindow.h"
 #include "interface/SharedResources.h"
+#include "platform/Platform.h"
 #include "screens/BattleField.h"
 #include "screens/ScreenHost.h"
 
@@ -50,6 +51,12 @@ void AIntroWnd::Deactivate(int result) {
     // Only the current splash hands over (a second close finds it gone).
     if (TheActiveScreen == this) {
         TheActiveScreen = nullptr;
+        // The splash is never shown again: its picture goes, and its back
+        // buffer (the engine's deactivation, which has no screen below to
+        // tell) before the game screen makes its own.
+        if (picture_) RemoveClip(picture_, true);
+        picture_ = nullptr;
+        OEngine::Deactivate(result);
         if (TheGameScreen) LoadMusicList(TheGameScreen->MusicVolume);
         int sw = 0, sh = 0;
         owner_->GetScreenSize(&sw, &sh);
@@ -57,6 +64,10 @@ void AIntroWnd::Deactivate(int result) {
         int h = TheGameScreen ? TheGameScreen->Height() : 600;
         owner_->SetPosition((sw - w) / 2, (sh - h) / 2, w, h);
         if (TheGameScreen) TheGameScreen->Activate(&TheActiveScreen);
+        // Start-up's decoding buffers and the splash leave free holes in the
+        // heap that the idle game would otherwise keep resident.
+        plat::ReleaseFreeMemory();
+        return;
     }
     OEngine::Deactivate(result);
 }

@@ -18,8 +18,10 @@ public:
     OClip* OnLButtonUp(int x, int y) override;
     int OnKeyDown(int key, int modifiers) override;
     void Activate(OEngine** activeSlot) override;
-    // Builds the music playlist, gives the window the game screen's size
-    // centred on the desktop and makes the game screen current.
+    // Lets the picture and the back buffer go (the splash is never shown
+    // again), builds the music playlist, gives the window the game screen's
+    // size centred on the desktop, makes the game screen current and gives
+    // the heap's free pages back to the system.
     void Deactivate(int result) override;
 
     bool Loaded() const { return loaded_; }

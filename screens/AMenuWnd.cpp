@@ -16,7 +16,7 @@ AMenuWnd::AMenuWnd(OWindow* owner, int x, int y, int w, int h) : AFramedWnd(owne
 AMenuWnd::~AMenuWnd() = default;
 
 bool AMenuWnd::Create() {
-    frame_->Load("clp/sk2.clp");
+    LoadSharedPicture(frame_, "clp/sk2.clp");
     AFramedWnd::Create();
 
     struct Entry {

@@ -142,7 +142,7 @@ void AOptionsWnd::BuildEffectRow() {
 }
 
 bool AOptionsWnd::Create() {
-    frame_->Load("clp/sk2.clp");
+    LoadSharedPicture(frame_, "clp/sk2.clp");
     const int w = Width(), h = Height(), hg = NScreens::GlyphHeight();
     ok_ = NScreens::NewButton(this, "Ok");
     PlaceLabel(ok_, &CMahJongCfg::m_vok, 120, h - 40 - hg);

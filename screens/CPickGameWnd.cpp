@@ -97,7 +97,6 @@ CPickGameWnd::CPickGameWnd(OWindow* owner, int x, int y, int w, int h) : AFramed
     scene_->SetBlit(false);
     scene_->SetRedrawMode(RedrawDirtyRects);
     scene_->SetBackgroundColor(PreviewBackground);
-    scene_->Activate(nullptr);
 
     layoutCaption_ = NScreens::NewBubbleLabel(this, "Steingrafik");
     if (const OPoint3* c = NScreens::SettingsPlace(&CMahJongCfg::m_vptilelayot))
@@ -108,7 +107,7 @@ CPickGameWnd::CPickGameWnd(OWindow* owner, int x, int y, int w, int h) : AFramed
     AddWidget(layoutCaption_);
 
     background_ = new OClip();
-    background_->Load("clp/sk2.clp");
+    LoadSharedPicture(background_, "clp/sk2.clp");
     background_->SetPos(0, 0, 0);
     AddClip(background_);
 
@@ -181,6 +180,8 @@ void CPickGameWnd::RenderPreview(bool onlyWhenKindChanged) {
     const bool haveLayout = selected_ >= 0 && selected_ < static_cast<int>(layouts_.size());
     if (TheScreenCfg && row && row->makePreview && haveLayout) {
         TheScreenCfg->m_shadow_on = false;
+        // The scene's back buffer (1.4 MB) exists only while a preview is drawn.
+        scene_->Activate(nullptr);
         int score = 0;
         NMahJong::CGameField* board = row->makePreview(TheScreenCfg, scene_, layouts_[selected_], &score);
         board->StartNewGame();
@@ -195,6 +196,7 @@ void CPickGameWnd::RenderPreview(bool onlyWhenKindChanged) {
         if (scene_->BackBuffer()) picture = ScaleBitmap(scene_->BackBuffer(), pw, ph);
         delete board;
         scene_->RemoveAll(true);
+        scene_->Deactivate(0);
         TheScreenCfg->m_shadow_on = true;
 
         // A preview size of 0 gives no picture: no preview clip then.

@@ -61,6 +61,7 @@ public:
     CLabel* FolderLabel() const { return folderLabel_; }
     CLabel* NumberLabel() const { return numberLabel_; }
     OClip* Preview() const { return preview_; }
+    OClip* Background() const { return background_; }
     const std::vector<std::string>& LayoutPaths() const { return layouts_; }
     int SelectedLayout() const { return selected_; }
     int PreviewedKind() const { return previewedKind_; }

@@ -245,6 +245,7 @@ void OMainWindow::OnDestroy() {
     FreeGlyphFonts();
     FreeButtonClips();
     FreeFrameClips();
+    FreeSharedPictures();
     startedUp_ = false;
 }
 

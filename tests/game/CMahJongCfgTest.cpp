@@ -52,8 +52,8 @@ struct CfgTest : ::testing::Test {
     void WriteSettings(const std::string& text, const char* key = OKeys::Settings) {
         ASSERT_TRUE(WriteKeyedFile(dir.Path("mahjong.cfg"), text, key));
     }
-    void WriteClip(const std::string& rel, int w, int h) {
-        std::vector<uint8_t> bytes = kit::RawClipFile(w, h, 0x336699);
+    void WriteClip(const std::string& rel, int w, int h, int rgb = 0x336699) {
+        std::vector<uint8_t> bytes = kit::RawClipFile(w, h, rgb);
         dir.Write(rel, std::string(bytes.begin(), bytes.end()));
     }
     std::vector<std::string> Boxes() const { return hb.LogLines("box "); }
@@ -352,7 +352,7 @@ TEST_F(CfgTest, UnreadableFileShowsTheMessageAndEndsWith255) {
         // Nothing after the file is read: start values and no backgrounds.
         EXPECT_EQ(cfg.m_field_width, 21);
         EXPECT_EQ(cfg.m_field_height, 11);
-        EXPECT_TRUE(cfg.m_game_background.IsEmpty());
+        EXPECT_TRUE(cfg.Background(&CMahJongCfg::m_game).IsEmpty());
     }
 }
 
@@ -374,11 +374,15 @@ TEST_F(CfgTest, SharedClipsAndBackgroundsAreLoadedFromTheirFiles) {
         {"clp/lv.clp", &CMahJongCfg::m_btn_left},         {"clp/rv.clp", &CMahJongCfg::m_btn_right},
         {"clp/eb.clp", &CMahJongCfg::m_btn_piece},        {"clp/blv.clp", &CMahJongCfg::m_title_left},
         {"clp/brv.clp", &CMahJongCfg::m_title_right},     {"clp/beb.clp", &CMahJongCfg::m_title_piece},
-        {"clp/sqw.clp", &CMahJongCfg::m_question_background}, {"clp/v.clp", &CMahJongCfg::m_bonus_clip},
-        {"clp/word.clp", &CMahJongCfg::m_word_background}, {"clp/math.clp", &CMahJongCfg::m_math_background},
-        {"clp/classic.clp", &CMahJongCfg::m_game_background}, {"clp/shuf.clp", &CMahJongCfg::m_shuf_background},
+        {"clp/v.clp", &CMahJongCfg::m_bonus_clip},
+    };
+    const std::vector<std::pair<std::string, std::string CMahJongCfg::*>> backgrounds = {
+        {"clp/word.clp", &CMahJongCfg::m_wordgame}, {"clp/math.clp", &CMahJongCfg::m_mathgame},
+        {"clp/classic.clp", &CMahJongCfg::m_game},  {"clp/shuf.clp", &CMahJongCfg::m_shufgame},
     };
     for (size_t i = 0; i < shared.size(); ++i) WriteClip(shared[i].first, static_cast<int>(i) + 2, 3);
+    WriteClip("clp/sqw.clp", 40, 3);
+    for (size_t i = 0; i < backgrounds.size(); ++i) WriteClip(backgrounds[i].first, static_cast<int>(i) + 20, 3);
     std::filesystem::remove(dir.Path("clp/rv.clp"));
     dir.Write("clp/eb.clp", ClipWithBadSecondTable());
     WriteClip("clp/gb1.clp", 50, 50);  // the default path, not taken
@@ -397,7 +401,83 @@ TEST_F(CfgTest, SharedClipsAndBackgroundsAreLoadedFromTheirFiles) {
             EXPECT_EQ(FrameSize(clip), (std::pair{static_cast<int>(i) + 2, 3}));
         }
     }
+    for (size_t i = 0; i < backgrounds.size(); ++i) {
+        SCOPED_TRACE(backgrounds[i].first);
+        EXPECT_EQ(FrameSize(cfg.Background(backgrounds[i].second)), (std::pair{static_cast<int>(i) + 20, 3}));
+    }
+    EXPECT_EQ(FrameSize(cfg.QuestionBackground()), (std::pair{40, 3}));
     EXPECT_TRUE(cfg.m_shadow_on);
+}
+
+TEST_F(CfgTest, EachKindGetsItsBackgroundWhenAskedAndOnlyOnePictureIsHeld) {
+    // The default paths: the classic kind has a picture of its own, the
+    // other three share one file.
+    WriteClip("clp/gb1.clp", 30, 3);
+    WriteClip("clp/gb2.clp", 20, 2);
+    WriteSettings(kRequired);
+    CMahJongCfg cfg;
+    cfg.Load();
+    ExpectLoaded();
+    // Read when first asked for, not with the settings.
+    WriteClip("clp/gb2.clp", 21, 2, 0x112233);
+    const OClip& classic = cfg.Background(&CMahJongCfg::m_game);
+    EXPECT_EQ(FrameSize(classic), (std::pair{21, 2}));
+    OClip game(&classic);  // what a game shows keeps its pixels
+
+    // Kinds of one file share one decoded picture.
+    const OClip& word = cfg.Background(&CMahJongCfg::m_wordgame);
+    const OClip& math = cfg.Background(&CMahJongCfg::m_mathgame);
+    const OClip& shuffle = cfg.Background(&CMahJongCfg::m_shufgame);
+    for (const OClip* c : {&word, &math, &shuffle}) {
+        EXPECT_EQ(FrameSize(*c), (std::pair{30, 3}));
+        EXPECT_EQ(c->GetFrameBitmap(0)->GetBits(), word.GetFrameBitmap(0)->GetBits());
+    }
+    // The classic picture was let go (it is read again, from the file as it
+    // is now); the game's copy still shows the old one.
+    EXPECT_EQ(FrameSize(game), (std::pair{21, 2}));
+    const int shown = game.GetFrameBitmap(0)->GetPixel(0, 0);
+    WriteClip("clp/gb2.clp", 22, 2);
+    EXPECT_EQ(FrameSize(cfg.Background(&CMahJongCfg::m_game)), (std::pair{22, 2}));
+    EXPECT_EQ(game.GetFrameBitmap(0)->GetPixel(0, 0), shown);
+    EXPECT_NE(cfg.Background(&CMahJongCfg::m_game).GetFrameBitmap(0)->GetPixel(0, 0), shown);
+    // and now the shared file's picture is the one let go.
+    WriteClip("clp/gb1.clp", 31, 3);
+    EXPECT_EQ(FrameSize(cfg.Background(&CMahJongCfg::m_shufgame)), (std::pair{31, 3}));
+    // Asking again, or for another kind of the same file, reads nothing.
+    std::filesystem::remove(dir.Path("clp/gb1.clp"));
+    EXPECT_EQ(FrameSize(cfg.Background(&CMahJongCfg::m_shufgame)), (std::pair{31, 3}));
+    EXPECT_EQ(FrameSize(cfg.Background(&CMahJongCfg::m_wordgame)), (std::pair{31, 3}));
+    // A missing file gives an empty picture, without a message.
+    std::filesystem::remove(dir.Path("clp/gb2.clp"));
+    EXPECT_TRUE(cfg.Background(&CMahJongCfg::m_game).IsEmpty());
+    ExpectLoaded();
+}
+
+TEST_F(CfgTest, NoBackgroundBeforeTheSettingsAreRead) {
+    WriteClip("clp/gb2.clp", 20, 2);
+    WriteClip("clp/sqw.clp", 20, 2);
+    CMahJongCfg cfg;
+    EXPECT_TRUE(cfg.Background(&CMahJongCfg::m_game).IsEmpty());
+    EXPECT_TRUE(cfg.QuestionBackground().IsEmpty());
+}
+
+TEST_F(CfgTest, TheQuestionPictureIsReadOnceWhenFirstAskedFor) {
+    WriteClip("clp/sqw.clp", 20, 2);
+    WriteSettings(kRequired);
+    CMahJongCfg cfg;
+    cfg.Load();
+    WriteClip("clp/sqw.clp", 21, 2);  // read when asked for, not with the settings
+    EXPECT_EQ(FrameSize(cfg.QuestionBackground()), (std::pair{21, 2}));
+    std::filesystem::remove(dir.Path("clp/sqw.clp"));
+    EXPECT_EQ(FrameSize(cfg.QuestionBackground()), (std::pair{21, 2}));
+    // A settings file that cannot be read still gives it (the shared clips
+    // come first); a missing picture is empty, without a message.
+    CMahJongCfg failed;
+    std::filesystem::remove(dir.Path("mahjong.cfg"));
+    failed.Load();
+    EXPECT_EQ(exits, std::vector<int>{255});
+    EXPECT_TRUE(failed.QuestionBackground().IsEmpty());
+    EXPECT_EQ(Boxes(), std::vector<std::string>{kFailBox});
 }
 
 TEST_F(CfgTest, SharedClipsAreLoadedEvenWhenTheFileIsNot) {
@@ -407,7 +487,7 @@ TEST_F(CfgTest, SharedClipsAreLoadedEvenWhenTheFileIsNot) {
     cfg.Load();
     EXPECT_EQ(exits, std::vector<int>{255});
     EXPECT_EQ(FrameSize(cfg.m_mark_clip), (std::pair{5, 4}));
-    EXPECT_TRUE(cfg.m_game_background.IsEmpty());
+    EXPECT_TRUE(cfg.Background(&CMahJongCfg::m_game).IsEmpty());
 }
 
 TEST(CfgWindows, MinusOneCentresOnTheScreen) {

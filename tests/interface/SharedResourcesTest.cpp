@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/OBitmap.h"
 #include "engine/OClip.h"
 #include "engine/OClipControl.h"
 #include "engine/OMusic.h"
@@ -26,6 +27,7 @@ struct SharedResourcesTest : KitTest {
         FreeGlyphFonts();
         FreeButtonClips();
         FreeFrameClips();
+        FreeSharedPictures();
         SetFatalExitHook(oldHook);
         KitTest::TearDown();
     }
@@ -141,6 +143,40 @@ TEST_F(SharedResourcesTest, SoundsLoadByNumberAndMissingOnesStaySilent) {
     EXPECT_TRUE(TheSound.IsLoaded(9));
     EXPECT_FALSE(TheSound.IsLoaded(5));
     EXPECT_EQ(TheSound.GetVolume(), 30000);
+    EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(SharedResourcesTest, APictureShownBySeveralScreensIsDecodedOnce) {
+    ASSERT_TRUE(ReaderWorks()) << "clip files cannot be read in this build";
+    auto pixels = [](const OClip& c) { return c.GetFrameBitmap(0) ? c.GetFrameBitmap(0)->GetBits() : nullptr; };
+    WriteClip("one/clp/sk2.clp", 6, 4);
+    WriteClip("two/clp/sk2.clp", 9, 4);
+    OClip a, b, other, missing;
+    {
+        kit::ChangeDir in(dir.Path("one"));
+        EXPECT_TRUE(LoadSharedPicture(&a, "clp/sk2.clp"));
+        EXPECT_TRUE(LoadSharedPicture(&b, "clp/sk2.clp"));
+        EXPECT_FALSE(LoadSharedPicture(&missing, "clp/none.clp"));
+    }
+    EXPECT_EQ(a.width, 6);
+    ASSERT_NE(pixels(a), nullptr);
+    EXPECT_EQ(pixels(a), pixels(b));
+    EXPECT_EQ(b.GetFrameBitmap(0)->GetPixel(2, 2), a.GetFrameBitmap(0)->GetPixel(2, 2));
+    EXPECT_TRUE(missing.IsEmpty());
+    {
+        // The same relative path in another folder is another file.
+        kit::ChangeDir in(dir.Path("two"));
+        EXPECT_TRUE(LoadSharedPicture(&other, "clp/sk2.clp"));
+        EXPECT_EQ(other.width, 9);
+        // A file that could not be read is tried again.
+        WriteClip("two/clp/none.clp", 3, 3);
+        EXPECT_TRUE(LoadSharedPicture(&missing, "clp/none.clp"));
+        EXPECT_EQ(missing.width, 3);
+    }
+    // Letting the held pictures go leaves the clips their pixels.
+    FreeSharedPictures();
+    EXPECT_EQ(a.GetFrameBitmap(0)->GetPixel(2, 2), b.GetFrameBitmap(0)->GetPixel(2, 2));
+    EXPECT_EQ(pixels(a), pixels(b));
     EXPECT_TRUE(Boxes().empty());
 }
 

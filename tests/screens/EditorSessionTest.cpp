@@ -494,6 +494,7 @@ TEST_F(EditorSession, ScreenshotOfTheEditorWithAFewTiles) {
     ASSERT_EQ(TheActiveScreen, box);
     Frames(1);
     ASSERT_TRUE(run->hb.SaveFrame((kShotFolder / "editor_question.png").string()));
+    EXPECT_TRUE(kit::ShowsPicture(box->Background(), "clp/sqw.clp")) << "read when the first question opens";
     std::vector<Box> parts = {Of(box->OkButton()), Of(box->CancelButton())};
     for (const CLabel* l : box->TitleLines()) parts.push_back(Of(l));
     for (const CLabel* l : box->TextLines()) parts.push_back(Of(l));

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/OClipControl.h"
+#include "game/CMahJongCfg.h"
+#include "game/GameKinds.h"
 #include "interface/CBubleButton.h"
 #include "platform/Keys.h"
 #include "screens/AConfirmDialogs.h"
@@ -19,6 +21,22 @@ class KindChooserTest : public session::SessionTest {
 protected:
     KindChooserTest() { closeChooser = false; }
     CSmallHelpWnd* Chooser() { return static_cast<CSmallHelpWnd*>(TheKindChooser); }
+    // Opens the chooser (over the menu) unless it is open, and clicks at (x, y).
+    void ClickInChooser(int x, int y) {
+        if (TheActiveScreen != TheKindChooser) {
+            ASSERT_EQ(TheActiveScreen, TheGameScreen);
+            TheMainWindow.ShowMenu();
+            TheMainWindow.ShowKindChooser();
+        }
+        ASSERT_EQ(TheActiveScreen, TheKindChooser);
+        Click(x, y);
+    }
+    // The game screen's background sprite (the one at depth 500).
+    static const OClip* ShownBackground() {
+        for (const OClip* c : TheGameScreen->Clips())
+            if (c->z == 500) return c;
+        return nullptr;
+    }
 };
 
 TEST_F(KindChooserTest, OpensOverTheMenuAtAFirstStartAndByNewGame) {
@@ -61,13 +79,7 @@ TEST_F(KindChooserTest, EachQuadrantAsksAndItsOkStartsThatKind) {
     };
     for (const auto& q : quadrants) {
         SCOPED_TRACE(q.kind);
-        if (TheActiveScreen != TheKindChooser) {
-            ASSERT_EQ(TheActiveScreen, TheGameScreen);
-            TheMainWindow.ShowMenu();
-            TheMainWindow.ShowKindChooser();
-        }
-        ASSERT_EQ(TheActiveScreen, TheKindChooser);
-        Click(q.x, q.y);
+        ClickInChooser(q.x, q.y);
         ASSERT_EQ(TheActiveScreen, TheRestartDialog);
         EXPECT_EQ(TheGameScreen->GameKind, q.kind);
         EXPECT_EQ(TheGameScreen->m_playing_game, q.playing);
@@ -81,6 +93,27 @@ TEST_F(KindChooserTest, EachQuadrantAsksAndItsOkStartsThatKind) {
         const bool made = NMahJong::FindPlaying(q.playing)->makeGame != nullptr;
         EXPECT_EQ(TheGameScreen->m_playing_game, made ? q.playing : NMahJong::PlayingClassic);
         ASSERT_TRUE(DealDone());
+    }
+}
+
+TEST_F(KindChooserTest, EachKindShowsItsBackgroundAfterSwitching) {
+    // Back to the classic kind at the end: its picture, let go while the
+    // others ran, is read again.
+    const struct {
+        int x, y, playing;
+    } quadrants[] = {
+        {600, 150, NMahJong::PlayingWord}, {200, 450, NMahJong::PlayingMath},
+        {600, 450, NMahJong::PlayingShuffle}, {200, 150, NMahJong::PlayingClassic},
+    };
+    for (const auto& q : quadrants) {
+        SCOPED_TRACE(q.playing);
+        ClickInChooser(q.x, q.y);
+        ASSERT_EQ(TheActiveScreen, TheRestartDialog);
+        Key(plat::VK_RETURN);
+        Frames(1);
+        ASSERT_TRUE(DealDone());
+        ASSERT_EQ(TheGameScreen->m_playing_game, q.playing);
+        EXPECT_TRUE(kit::ShowsPicture(ShownBackground(), TheScreenCfg->*NMahJong::FindPlaying(q.playing)->background));
     }
 }
 

@@ -218,8 +218,15 @@ TEST_F(SplashTest, ClosesAfterMoreThanThreeSecondsAndHandsOverToTheGameScreen) {
     splash.Activate(&TheActiveScreen);
     for (int i = 0; i < 100; ++i) splash.Tick(30);
     EXPECT_EQ(TheActiveScreen, &splash) << "exactly 3000 ms does not close it";
+    ASSERT_NE(splash.Picture(), nullptr);
+    EXPECT_TRUE(splash.HasClip(splash.Picture()));
     splash.Tick(1);
     EXPECT_EQ(TheActiveScreen, static_cast<OEngine*>(TheGameScreen));
+    // Never shown again: the splash lets its picture and back buffer go.
+    EXPECT_EQ(splash.Picture(), nullptr);
+    EXPECT_TRUE(splash.Clips().empty());
+    EXPECT_EQ(splash.BackBuffer(), nullptr);
+    EXPECT_NE(TheGameScreen->BackBuffer(), nullptr);
     EXPECT_EQ(TheGameScreen->Previous(), nullptr);
     EXPECT_EQ(hb.clientW, 800);
     EXPECT_EQ(hb.clientH, 600);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "engine/OBitmap.h"
 #include "engine/OClipControl.h"
 #include "game/CAGame.h"
 #include "interface/CBubleButton.h"
@@ -56,6 +57,28 @@ TEST_F(PickGameTest, OpensOnTheRunningKindAndLayoutWithItsPreview) {
     EXPECT_EQ(p->Preview()->height, TheScreenCfg->m_pprevheight + 2);
     // The mirrored arrow.
     EXPECT_EQ(p->PreviousButton()->x, 800 - p->PreviousButton()->width - p->NextButton()->x);
+}
+
+TEST_F(PickGameTest, TheMenuOptionsAndPickerShowOneDecodedPicture) {
+    auto pixels = [](const OClip* c) { return c->GetFrameBitmap(0) ? c->GetFrameBitmap(0)->GetBits() : nullptr; };
+    auto* picker = static_cast<CPickGameWnd*>(ThePickGameScreen);
+    const uint8_t* menu = pixels(static_cast<AFramedWnd*>(TheMenuScreen)->Frame());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(pixels(static_cast<AFramedWnd*>(TheOptionsScreen)->Frame()), menu);
+    EXPECT_EQ(pixels(picker->Background()), menu);
+    // The preview's scene makes its back buffer only while it draws a
+    // preview: the first opening still deals and draws one.
+    ASSERT_EQ(picker->Preview(), nullptr);
+    Open();
+    ASSERT_NE(picker->Preview(), nullptr);
+    const OBitmap* shown = picker->Preview()->GetFrameBitmap(0);
+    int board = 0;  // pixels of the dealt board, neither the key nor the scene's background
+    for (int y = 1; y + 1 < shown->Height(); y += 3)
+        for (int x = 1; x + 1 < shown->Width(); x += 3) {
+            const int c = shown->GetPixel(x, y);
+            board += c != CPickGameWnd::PreviewKey && c != CPickGameWnd::PreviewBackground;
+        }
+    EXPECT_GT(board, 0);
 }
 
 TEST_F(PickGameTest, LayoutsOfBothFoldersStandardFirstAndSteppingWraps) {

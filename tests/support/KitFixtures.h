@@ -84,6 +84,24 @@ inline std::vector<uint8_t> RawClipFile(int w, int h, int rgb) {
     return v;
 }
 
+// Whether a clip's first frame shows the first frame of the clip file at
+// `path` (relative to the current folder): same size, same pixels.
+inline ::testing::AssertionResult ShowsPicture(const OClip* clip, const std::string& path) {
+    OClip expected;
+    if (!expected.Load(path.c_str())) return ::testing::AssertionFailure() << path << " cannot be read";
+    const OBitmap* a = clip ? clip->GetFrameBitmap(0) : nullptr;
+    const OBitmap* b = expected.GetFrameBitmap(0);
+    if (!a || !b) return ::testing::AssertionFailure() << "no frame";
+    if (a->Width() != b->Width() || a->Height() != b->Height())
+        return ::testing::AssertionFailure() << a->Width() << " x " << a->Height() << " against " << b->Width()
+                                             << " x " << b->Height() << " of " << path;
+    int differing = 0;
+    for (int y = 0; y < a->Height(); ++y)
+        for (int x = 0; x < a->Width(); ++x) differing += a->GetPixel(x, y) != b->GetPixel(x, y);
+    if (differing) return ::testing::AssertionFailure() << differing << " pixels differ from " << path;
+    return ::testing::AssertionSuccess();
+}
+
 // The colour of glyph g in GlyphFont.
 inline int GlyphColour(int g) { return 0x200000 + g * 0x010101; }
 
