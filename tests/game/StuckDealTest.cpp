@@ -109,13 +109,11 @@ TEST_F(StuckDealTest, AFreshDealWithoutAMoveIsHandledAsABoardStuckAfterARemoval)
         CGameField* board = k.board(*game);
         ASSERT_NE(board, nullptr);
         ASSERT_EQ(board->GetDieCount(), board->LayoutCount()) << "the layout was dealt";
-        {
-            CDie *a = nullptr, *b = nullptr;
-            for (CDie* d : board->Board())
-                for (CDie* e : board->Board())
-                    if (d != e && d->IsFree() && e->IsFree() && e->Matches(d->GetFace())) a = d, b = e;
-            ASSERT_EQ(a, nullptr) << "the fixture deals no move";
-        }
+        bool move = false;
+        for (const CDie* d : board->Board())
+            for (const CDie* e : board->Board())
+                move = move || (d != e && d->IsFree() && e->IsFree() && e->Matches(d->GetFace()));
+        ASSERT_FALSE(move) << "the fixture deals no move";
         game->Show(false);
         game->Show(true);
         // The deal-in, and a few frames after it.
