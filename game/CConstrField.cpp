@@ -172,6 +172,13 @@ int CConstrField::CountTiles() const {
     return n;
 }
 
+int CConstrField::CountFreeTiles() const {
+    int n = 0;
+    for (const std::vector<CConstrDie*>& tiles : m_tiles)
+        for (const CConstrDie* d : tiles) n += d->IsFree();
+    return n;
+}
+
 bool CConstrField::AddTileAtCursor() {
     if (!m_cursor_inside || !m_layer) return false;
     const int cx = m_cursor_cx, cy = m_cursor_cy;
@@ -257,6 +264,8 @@ SLayout CConstrField::Layout() const {
 
 int CConstrField::WriteLayoutFile(const std::string& path, bool replace) {
     auto testDeal = [this](int count) {
+        // A layout with few free tiles deals, but seldom with a first move.
+        if (!HasEnoughFreeTiles()) return false;
         // Off screen: the check's tiles never reach the scene.
         NMahJong::CDealer dealer(&m_layers, m_cfg, nullptr, nullptr, NMahJong::TileClassic);
         return dealer.DealForCheck(count);

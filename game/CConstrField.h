@@ -41,6 +41,9 @@ public:
     static constexpr int kUpperLevel = 140;  // the layers above the current one, when shown
     // The cursor is a see-through tile, so that it never reads as a placed one.
     static constexpr int kCursorLevel = 110;
+    // Free tiles a layout needs before it is written: with fewer, most
+    // deals leave no first move.
+    static constexpr int kMinFreeTiles = 15;
 
     // The cursor is made and added to the scene; no layers yet.
     CConstrField(CMahJongCfg* cfg, OEngine* scene);
@@ -73,12 +76,16 @@ public:
     void SetShowUpperLayers(bool on);
     void ClearAll();
     int CountTiles() const;
+    // The placed tiles that are free (not covered, not blocked on both sides).
+    int CountFreeTiles() const;
+    // At least kMinFreeTiles of the placed tiles are free.
+    bool HasEnoughFreeTiles() const { return CountFreeTiles() >= kMinFreeTiles; }
 
     // Reads an own layout (the board's grid only; missing layers stay empty).
     // A file that cannot be read leaves an empty board and answers why.
     ELayoutRead ReadLayoutFile(const std::string& path);
-    // 0 written (or no tiles: nothing to write), 1 not 144 tiles, 2 the test
-    // deal failed, 3 the file could not be written. With replace off an
+    // 0 written (or no tiles: nothing to write), 1 not 144 tiles, 2 too few
+    // free tiles or the test deal failed, 3 the file could not be written. With replace off an
     // existing file at path is never touched (answer 3).
     int WriteLayoutFile(const std::string& path, bool replace);
     // The layout the board holds, as a layout file would.

@@ -368,6 +368,15 @@ void CConstrGame::OfferSave() {
         OnCommand(m_save_button);
 }
 
+void CConstrGame::OnCommand(OClip* control) {
+    if (!control || !m_field) return;
+    for (int i = 0; i < ChoosableLayers(); ++i)
+        if (m_layer_buttons[i] == control) {
+            m_field->SelectLayer(i);
+            return;
+        }
+}
+
 void CConstrGame::OnCommand(CLabel* widget) {
     if (!widget) return;
     if (widget == m_new_button) {

@@ -53,6 +53,9 @@ public:
     bool OnRightClick(int x, int y) override;
     void OnKeyDown(int key, int modifiers) override;
     void OnCommand(CLabel* widget) override;
+    // A sprite control's command: a choosable layer button makes its layer
+    // the current one.
+    void OnCommand(OClip* control);
 
     // Lists the own layouts again, renumbering them, and follows the edited
     // file to its new name (a file no longer listed makes a new layout).

@@ -11,16 +11,20 @@ CGameField* MakeDemoBoard(CMahJongCfg* cfg, OEngine* scene, const std::string& l
     return new Board(cfg, scene, layoutPath, score);
 }
 
-// The demonstrations take their own pace: every tile shows from the start.
+// The demonstrations take their own pace: every tile shows from the start,
+// and there is no deal-in to end, so a deal without a move ends them here.
 void ShowAll(CGameField* board) {
     if (!board) return;
     for (CDie* d : board->Board()) d->SetVisible(true);
+    board->DecideGameOver();
 }
 
 }  // namespace
 
 CDemoGame::CDemoGame(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene, OPropertyFile* store)
     : TDemoGame(ClassicKind(), MakeDemoBoard<CDemoGameField>, nullptr, layoutPath, cfg, scene, store) {
+    // A layout that is not listed is dealt all the same.
+    if (!m_board) StartBoard(layoutPath);
     ShowAll(m_board);
 }
 
@@ -36,6 +40,7 @@ int CDemoGame::DemoPairsRemoved() { return DemoBoard() ? DemoBoard()->PairsRemov
 CDemoShufGame::CDemoShufGame(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene,
                              OPropertyFile* store)
     : TDemoGame(MakeDemoBoard<CDemoShufGameField>, layoutPath, cfg, scene, store) {
+    if (!m_board) StartBoard(layoutPath);
     ShowAll(m_board);
 }
 

@@ -81,12 +81,16 @@ bool CGame::IsLayoutName(const std::string& name) { return ::IsLayoutName(name);
 
 void CGame::StartLayout(int index) {
     if (index < 0 || index >= static_cast<int>(m_layouts.size())) return;
-    delete m_board;
-    m_board = m_makeBoard(m_cfg, m_scene, m_layouts[index], m_score);
-    m_board->StartNewGame();
-    *m_score = 0;
+    StartBoard(m_layouts[index]);
     // The board falls back to another layout when this one cannot be dealt.
     CurrentLayoutPath = m_board->LayoutPath();
+}
+
+void CGame::StartBoard(const std::string& path) {
+    delete m_board;
+    m_board = m_makeBoard(m_cfg, m_scene, path, m_score);
+    m_board->StartNewGame();
+    *m_score = 0;
     RefreshLabels();
 }
 

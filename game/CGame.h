@@ -66,6 +66,9 @@ protected:
     CGame(const SGameKind& kind, BoardMaker makeBoard, const OClip* background, const std::string& layoutPath,
           CMahJongCfg* cfg, OEngine* scene, OPropertyFile* store);
 
+    // Replaces the board by a new one dealt on the layout at `path`, listed
+    // or not; the running score starts at 0.
+    void StartBoard(const std::string& path);
     // The tiles-left and score labels; a kind adds its own.
     virtual void RefreshLabels();
     CLabel* MakeLabel(unsigned pieces);

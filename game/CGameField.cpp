@@ -184,6 +184,7 @@ void CGameField::Update(int elapsedMs) {
             m_dealing = false;
             SortByDepth();
             m_hoverActive = true;
+            DecideGameOver();
         }
         return;
     }
@@ -372,6 +373,10 @@ bool CGameField::FindFreeMatch(CDie*& a, CDie*& b) const {
                 return true;
             }
     return false;
+}
+
+void CGameField::DecideGameOver() {
+    if (m_removingFlag == 0) m_gameOver = NoMovesLeft();
 }
 
 bool CGameField::NoMovesLeft() {

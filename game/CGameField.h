@@ -80,6 +80,10 @@ public:
     // The hint at the next update, and no points for the next pair.
     void ForceHint();
     bool IsGameOver() const { return m_gameOver; }
+    // Game over := NoMovesLeft, unless a removal runs (its end decides). The
+    // deal-in ends with it, so a deal without a move is handled as a board
+    // stuck after a removal, not left waiting for a removal that cannot come.
+    void DecideGameOver();
     bool IsDealing() const { return m_dealing; }
     int GetDieCount() const { return static_cast<int>(m_board.size()); }
     void Clear();

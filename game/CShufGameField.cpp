@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/OClip.h"
 #include "engine/OEngine.h"
 #include "engine/OPropertyFile.h"
 #include "game/CDealer.h"
@@ -94,6 +95,28 @@ bool CShufGameField::ReadState(CTokenReader& reader) {
     m_reshuffles = KeptCount(count);
     m_freeReshuffles = 0;
     m_gameOver = NoMovesLeft();
+    return true;
+}
+
+void CShufGameField::WriteFieldState(CTokenWriter& writer) {
+    WriteFieldSection(writer);
+    writer.WriteInt(m_reshuffles).WriteChar(' ');
+}
+
+bool CShufGameField::ReadFieldState(CTokenReader& reader) {
+    const int start = reader.Position();
+    OClip local;
+    const OClip* pictures = LayerPictures(local);
+    SFieldSection field;
+    int count = 0;
+    if (!field.Read(reader, Limits(pictures)) || !ReadNumberToken(reader, count)) {
+        reader.Seek(start);
+        return false;
+    }
+    // The count first: the restore decides game over with it.
+    m_reshuffles = KeptCount(count);
+    m_freeReshuffles = 0;
+    Restore(field, pictures);
     return true;
 }
 

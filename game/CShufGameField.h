@@ -31,6 +31,11 @@ public:
     // The classic state, then the reshuffles left.
     void WriteState(CTokenWriter& writer) override;
     bool ReadState(CTokenReader& reader) override;
+    // The same with the field section in place of the whole state. A text
+    // that is not a whole field section and count leaves the board and the
+    // reader as they were and answers false.
+    void WriteFieldState(CTokenWriter& writer);
+    bool ReadFieldState(CTokenReader& reader);
 
     // Exchanges the places of the tiles on the board (faces and count stay),
     // deselects, and forgets the removed tiles and the score history, so no

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "game/CConstrField.h"
+#include "game/CDealer.h"
 #include "game/CFieldLayer.h"
 #include "game/OwnLayouts.h"
 #include "support/GameFixtures.h"
@@ -229,6 +230,35 @@ TEST_F(EditorBoardTest, UnreadableFilesLeaveAnEmptyBoardWithItsLayers) {
     EXPECT_EQ(board->ReadLayoutFile(dir.Path("data/custom/none.mj")), ELayoutRead::CannotOpen);
     EXPECT_EQ(board->Layers().size(), 6u);
     EXPECT_TRUE(Place(0, 0, 0));
+}
+
+TEST_F(EditorBoardTest, FreeTilesAreThoseNeitherCoveredNorBlockedOnBothSides) {
+    EXPECT_EQ(board->CountFreeTiles(), 0);
+    ASSERT_EQ(PlaceBlock(0, 0, 0, 3, 1), 3);
+    EXPECT_EQ(board->CountFreeTiles(), 2) << "the middle of a row is blocked";
+    ASSERT_TRUE(Place(1, 0, 0));
+    EXPECT_EQ(board->CountFreeTiles(), 2) << "the covered end is not free, the top tile is";
+    // Tiles with gaps between them, each free, up to the least a layout needs.
+    for (int i = 0; board->CountFreeTiles() < CConstrField::kMinFreeTiles - 1; ++i)
+        ASSERT_TRUE(Place(0, 4 * (i % 8), 4 + 2 * (i / 8)));
+    EXPECT_FALSE(board->HasEnoughFreeTiles());
+    ASSERT_TRUE(Place(0, 0, 12));
+    EXPECT_EQ(board->CountFreeTiles(), CConstrField::kMinFreeTiles);
+    EXPECT_TRUE(board->HasEnoughFreeTiles());
+}
+
+TEST_F(EditorBoardTest, WriterRefusesADealableLayoutWithTooFewFreeTiles) {
+    // Three layers of three full rows: 144 tiles, free only at the ends of
+    // the top rows.
+    for (int l = 0; l < 3; ++l) ASSERT_EQ(PlaceBlock(l, 0, 0, 16, 3), 48);
+    ASSERT_EQ(board->CountTiles(), 144);
+    EXPECT_EQ(board->CountFreeTiles(), 6);
+    std::vector<CFieldLayer*> layers = board->Layers();
+    NMahJong::CDealer dealer(&layers, &cfg, nullptr, nullptr, NMahJong::TileClassic);
+    ASSERT_TRUE(dealer.DealForCheck(144)) << "the test deal alone would pass it";
+    const std::string path = dir.Path("data/custom/0000.mj");
+    EXPECT_EQ(board->WriteLayoutFile(path, false), 2);
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 }  // namespace

@@ -331,6 +331,37 @@ TEST_F(EditorTest, ALayoutThatCannotBeDealtIsRefused) {
     EXPECT_TRUE(fs::is_empty(dir.Path("data/custom")));
 }
 
+TEST_F(EditorTest, ALayoutWithTooFewFreeTilesIsRefusedAsHardToSolve) {
+    Start();
+    // 144 tiles that the test deal fills, but only the six ends of the top
+    // rows are free: most deals of it would have no first move.
+    for (int l = 0; l < 3; ++l) ASSERT_EQ(PlaceBlock(l, 0, 0, 16, 3), 48);
+    ASSERT_EQ(Field().CountFreeTiles(), 6);
+    SaveAndConfirm();
+    ASSERT_NE(editor->Question(), nullptr);
+    EXPECT_EQ(editor->Question()->Tag, CConstrGame::QuestionHard);
+    EXPECT_EQ(Texts(editor->Question()->TextLines()), "Deine MahJong| Level| ist schwer| zu schaffen.");
+    Answer(false);
+    EXPECT_TRUE(editor->IsModified());
+    EXPECT_TRUE(fs::is_empty(dir.Path("data/custom")));
+}
+
+TEST_F(EditorTest, TheCommandOfAChoosableLayerButtonSelectsItsLayer) {
+    Start();
+    const auto& buttons = editor->LayerButtons();
+    ASSERT_EQ(editor->ChoosableLayers(), 5);
+    editor->OnCommand(static_cast<OClip*>(buttons[3]));
+    EXPECT_EQ(Field().GetCurrentLayerIndex(), 3);
+    EXPECT_EQ(Field().Cursor()->GetFrame(), 3);
+    // A hidden top layer's button, and other controls, change nothing.
+    editor->OnCommand(static_cast<OClip*>(buttons[5]));
+    editor->OnCommand(static_cast<OClip*>(editor->ShowUpperBox()));
+    EXPECT_EQ(Field().GetCurrentLayerIndex(), 3);
+    editor->OnCommand(static_cast<OClip*>(buttons[0]));
+    EXPECT_EQ(Field().GetCurrentLayerIndex(), 0);
+    EXPECT_TRUE(PlaceAt(0, 0));
+}
+
 TEST_F(EditorTest, NewLayoutsTakeTheFirstFreeNameAndSavesStayWithTheirFile) {
     dir.Write("data/custom/0000.mj", "a");
     dir.Write("data/custom/0002.mj", "b");

@@ -3,6 +3,8 @@
 // stuck shuffle board that waits and pays, and both run to their end.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -132,4 +134,44 @@ TEST_F(DemoGameTest, TheShuffleDemonstrationRunsToItsEnd) {
     EXPECT_GT(g.DemoPairsRemoved(), 0);
     EXPECT_EQ(score, 100 * g.DemoPairsRemoved());
     EXPECT_TRUE(b->GetDieCount() == 0 || b->GetReshuffles() == 0);
+}
+
+TEST_F(DemoGameTest, ADemonstrationDealsALayoutThatIsNotListedAndEnds) {
+    // A copy of a shipped layout outside the layout folders.
+    std::filesystem::copy_file(gamefix::ShippedLayout(1), dir.Path("elsewhere.mj"));
+    const std::string unlisted = dir.Path("elsewhere.mj");
+    struct Kind {
+        const char* name;
+        std::function<CAGame*(const std::string&)> make;
+        std::function<CGameField*(CAGame&)> board;
+    } kinds[] = {
+        {"classic", [&](const std::string& p) { return new CDemoGame(p, &cfg, screen, nullptr); },
+         [](CAGame& g) -> CGameField* { return static_cast<CDemoGame&>(g).DemoBoard(); }},
+        {"shuffle", [&](const std::string& p) { return new CDemoShufGame(p, &cfg, screen, nullptr); },
+         [](CAGame& g) -> CGameField* { return static_cast<CDemoShufGame&>(g).DemoBoard(); }},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        cfg.m_work_dir = gamefix::kGameDir;
+        std::unique_ptr<CAGame> g(k.make(unlisted));
+        CGameField* b = k.board(*g);
+        ASSERT_NE(b, nullptr) << "a board for the path given";
+        EXPECT_EQ(b->LayoutPath(), unlisted);
+        EXPECT_EQ(b->GetDieCount(), 144);
+        EXPECT_FALSE(g->IsGameOver());
+        RunToEnd(*g, 40000);
+        EXPECT_TRUE(g->IsGameOver());
+        EXPECT_GT(g->DemoPairsRemoved(), 0);
+        g.reset();
+
+        // No layout anywhere: an empty board, which ends the demonstration at once.
+        CGameField::ResetNoLayoutNotice();
+        cfg.m_work_dir = dir.Path();
+        g.reset(k.make(dir.Path("none.mj")));
+        ASSERT_NE(k.board(*g), nullptr);
+        EXPECT_EQ(k.board(*g)->GetDieCount(), 0);
+        EXPECT_TRUE(g->IsGameOver());
+        EXPECT_EQ(g->DemoPairsRemoved(), 0);
+    }
+    CGameField::ResetNoLayoutNotice();
 }

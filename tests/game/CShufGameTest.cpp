@@ -313,3 +313,45 @@ TEST_F(ShufGameTest, AWholeGamePlayedToItsEnd) {
     EXPECT_GT(b->GetReshuffles(), 0);
     EXPECT_EQ(Label(*g), "Neuanordnungen: " + std::to_string(b->GetReshuffles()));
 }
+
+TEST_F(ShufGameTest, TheFieldStateCarriesTheFieldAndTheCountOnly) {
+    auto g = Game();
+    CShufGameField* b = g->ShufBoard();
+    ASSERT_TRUE(gamefix::Load(*b, Section(32, 16, 1, {{0, 0, 0, 5}, {0, 4, 0, 5}, {0, 8, 0, 6}, {0, 12, 0, 6}})));
+    RemovePair(*g, gamefix::TileAt(*b, 0, 0, 0), gamefix::TileAt(*b, 0, 4, 0));
+    b->Reshuffle(false);
+    const int points = score;
+    CTokenWriter w;
+    b->WriteFieldState(w);
+    EXPECT_EQ(w.Text().substr(w.Text().size() - 2), "2 ");
+
+    auto back = Game();
+    CShufGameField* r = back->ShufBoard();
+    score = 0;
+    CTokenReader reader;
+    reader.Assign(w);
+    ASSERT_TRUE(r->ReadFieldState(reader));
+    EXPECT_TRUE(reader.AtEnd());
+    EXPECT_EQ(r->GetReshuffles(), 2);
+    EXPECT_EQ(score, points);
+    ASSERT_EQ(r->GetDieCount(), 2);
+    for (const CDie* d : b->Board()) {
+        const CDie* same = gamefix::TileAt(*r, 0, d->GetX(), d->GetY());
+        ASSERT_NE(same, nullptr);
+        EXPECT_EQ(same->GetFace(), d->GetFace());
+    }
+    EXPECT_TRUE(r->Removed().empty()) << "no removed tiles in a field section";
+    EXPECT_FALSE(r->IsGameOver());
+
+    // A field section without its count is refused and leaves all as it was.
+    CTokenWriter field;
+    b->WriteFieldSection(field);
+    auto other = Game();
+    CShufGameField* o = other->ShufBoard();
+    CTokenReader cut;
+    cut.Assign(field);
+    EXPECT_FALSE(o->ReadFieldState(cut));
+    EXPECT_EQ(cut.Position(), 0);
+    EXPECT_EQ(o->GetDieCount(), 144);
+    EXPECT_EQ(o->GetReshuffles(), 3);
+}
