@@ -71,17 +71,11 @@ private:
 
     void RemoveChosen() {
         m_blinkCountdown = kBlinkUpdates;
-        for (CDie* d : {m_chosenFirst, m_chosenSecond}) d->StartRemoval();
-        for (CDie* d : {m_chosenFirst, m_chosenSecond}) d->RemoveFromGrid();
-        *this->m_score += kPairPoints;
-        for (CDie* d : {m_chosenFirst, m_chosenSecond}) {
-            this->EraseDie(d);
-            this->m_removing.push_back(d);
-        }
+        CDie* a = m_chosenFirst;
+        CDie* b = m_chosenSecond;
         m_chosenFirst = m_chosenSecond = nullptr;
-        this->m_removingFlag = 1;
         ++m_pairsRemoved;
-        TheSound.Play(SoundPairRemoved, false);
+        this->TakeOffPair(a, b, kPairPoints);
     }
 
     int m_blinkCountdown = kBlinkUpdates;

@@ -51,17 +51,12 @@ void CDemoMathGameField::Update(int elapsedMs) {
         }
         m_blink_countdown = kBlinkUpdates;
         AppendSymbol(m_demo_first);
-        for (CDie* d : {m_demo_first, m_demo_second}) d->StartRemoval();
-        for (CDie* d : {m_demo_first, m_demo_second}) d->RemoveFromGrid();
-        *m_score += 2 * (m_cfg ? m_cfg->m_score_per_jong : 0);
-        for (CDie* d : {m_demo_first, m_demo_second}) {
-            EraseDie(d);
-            m_removing.push_back(d);
-        }
+        CDie* a = m_demo_first;
+        CDie* b = m_demo_second;
         m_demo_first = m_demo_second = nullptr;
-        m_removingFlag = 1;
         ++m_pairs_removed;
-        TheSound.Play(SoundPairRemoved, true);
+        // This demonstration restarts its sounds.
+        TakeOffPair(a, b, FixedPairPoints(), true);
     }
     if (m_removingFlag == 1) RemovalStep();
 }
@@ -134,7 +129,7 @@ void CDemoMathGame::Update(int elapsedMs) {
         TakeTypedSymbols(*m_demo_board);
         ShowEquation();
     }
-    FadeStep();
+    m_bonus.FadeStep();
     RefreshLabels(m_demo_board);
     if (!m_recording && m_demo_board->IsIdle() && !m_moves_ended && !m_demo_reader.AtEnd()) {
         if (ReadDemoMove(m_demo_reader, m_move)) {

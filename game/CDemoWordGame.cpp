@@ -34,17 +34,11 @@ void CDemoWordGameField::ResolveMove() {
 void CDemoWordGameField::RemoveShownPair() {
     m_blinkCountdown = kBlinkUpdates;
     m_word += Letter(m_shownFirst);
-    for (CDie* d : {m_shownFirst, m_shownSecond}) d->StartRemoval();
-    for (CDie* d : {m_shownFirst, m_shownSecond}) d->RemoveFromGrid();
-    *m_score += 2 * (m_cfg ? m_cfg->m_score_per_jong : 0);
-    for (CDie* d : {m_shownFirst, m_shownSecond}) {
-        EraseDie(d);
-        m_removing.push_back(d);
-    }
+    CDie* a = m_shownFirst;
+    CDie* b = m_shownSecond;
     m_shownFirst = m_shownSecond = nullptr;
-    m_removingFlag = 1;
     ++m_pairsRemoved;
-    TheSound.Play(SoundPairRemoved, false);
+    TakeOffPair(a, b, FixedPairPoints());
 }
 
 void CDemoWordGameField::Update(int elapsedMs) {
@@ -113,7 +107,7 @@ void CDemoWordGame::Update(int elapsedMs) {
             m_reader.Reset();  // a damaged move ends the replay
         }
     }
-    BonusFade();
+    m_bonusBar.FadeStep();
     m_demoBoard->SetPointer(m_pointerX, m_pointerY);
     m_demoBoard->Update(elapsedMs);
     m_bonusBar.Update(elapsedMs);

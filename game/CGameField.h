@@ -132,6 +132,10 @@ public:
     const SGameKind& Kind() const { return *m_kind; }
     // The points a pair would score now.
     int PairPoints() const;
+    // What a pair scores on the boards that do not count the time (the word
+    // and arithmetic boards and their demonstrations): twice the settings'
+    // points per tile.
+    int FixedPairPoints() const;
 
 protected:
     // A board of the kind's row: its tile sets, store keys and faces.
@@ -166,6 +170,11 @@ protected:
     void Restore(const SFieldSection& field, const OClip* pictures);
     SFieldSection FieldRecord();
 
+    // The one way a pair leaves the board: both tiles start their removal
+    // effect, leave their cells and the board and join the removing list (a
+    // then b); the score grows by `points`; the pair sound plays, restarted
+    // when `restartSound`. The removal step then runs the animation.
+    void TakeOffPair(CDie* a, CDie* b, int points, bool restartSound = false);
     void RemovalStep();
     // Moves the hover marker to the free tile under the pointer. The hit test
     // runs only when the pointer moved, the board changed (BoardChanged) or

@@ -193,11 +193,7 @@ CMathGame::CMathGame(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* s
     m_clear_button->SetPos(Trunc(clearAt.x), Trunc(clearAt.y), Trunc(clearAt.z));
 
     if (m_scene) m_scene->SortClips();
-    ResetFade();
-    if (cfg) {
-        m_mdt_alphabonus = cfg->m_mdt_alphabonus;
-        m_pdt_alphabonus = cfg->m_pdt_alphabonus;
-    }
+    if (cfg) m_bonus.SetFadeSteps(cfg->m_mdt_alphabonus, cfg->m_pdt_alphabonus);
     m_layouts = ListLayoutFiles(cfg ? cfg->m_work_dir : std::string());
     if (!startLayout) return;
     for (std::size_t i = 0; i < m_layouts.size(); ++i)
@@ -228,7 +224,7 @@ void CMathGame::StartLayout(int index) {
     CurrentLayoutPath = m_layouts[index];
     m_board->StartNewGame();
     *m_score = 0;
-    ResetFade();
+    m_bonus.StopFade();
     m_calc.Reset();
     RefreshLabels(m_board);
     m_compil_word.clear();
@@ -237,12 +233,6 @@ void CMathGame::StartLayout(int index) {
 }
 
 int CMathGame::Bonus(int length) { return (length + 1) * length * 50; }
-
-void CMathGame::ResetFade() {
-    m_bonus_fade = false;
-    m_bonus_fade_in = true;
-    m_bonus_alpha = 255;
-}
 
 void CMathGame::RefreshLabels(const CMathGameField* board) {
     if (!m_cfg) return;
@@ -258,9 +248,7 @@ void CMathGame::PayBonus() {
     const int bonus = Bonus(static_cast<int>(m_compil_word.size()));
     *m_score += bonus;
     if (m_cfg) SetNumber(m_score_label, *m_score, m_cfg->m_vscore);
-    m_bonus_fade = true;
-    m_bonus_alpha = 255;
-    m_bonus_fade_in = true;
+    m_bonus.StartFade();
     m_bonus.SetValue(bonus);
     m_bonus.Show();
     TheSound.Play(SoundBonus, true);
@@ -283,18 +271,6 @@ bool CMathGame::TakeTypedSymbols(CMathGameField& board) {
     return true;
 }
 
-void CMathGame::FadeStep() {
-    if (!m_bonus_fade) return;
-    m_bonus.SetAlpha(m_bonus_alpha);
-    if (m_bonus_fade_in) m_bonus_alpha -= m_mdt_alphabonus;
-    else m_bonus_alpha += m_pdt_alphabonus;
-    if (m_bonus_fade_in && m_bonus_alpha < m_mdt_alphabonus) m_bonus_fade_in = false;
-    if (!m_bonus_fade_in && m_bonus_alpha > 255 - m_pdt_alphabonus) {
-        ResetFade();
-        m_bonus.Hide();
-    }
-}
-
 void CMathGame::Update(int elapsedMs) {
     if (m_board) {
         if (!m_board->IsGameOver()) {
@@ -312,7 +288,7 @@ void CMathGame::Update(int elapsedMs) {
             if (!TakeTypedSymbols(*m_board)) m_compil_word.clear();
             ShowEquation();
         }
-        FadeStep();
+        m_bonus.FadeStep();
     }
     if (m_compil_word.empty()) m_clear_button->Hide();
     else m_clear_button->Show();
@@ -419,7 +395,7 @@ void CMathGame::ReadSection(CTokenReader& reader) {
             m_compil_word = word;
         }
     }
-    ResetFade();
+    m_bonus.StopFade();
     RefreshLabels(m_board);
     ShowEquation();
     m_bonus.Hide();
@@ -441,7 +417,7 @@ void CMathGame::LoadFromStore(OPropertyFile& store) {
     ShowEquation();
     RefreshLabels(m_board);
     m_bonus.Hide();
-    ResetFade();
+    m_bonus.StopFade();
 }
 
 bool CMathGame::IsGameOver() {

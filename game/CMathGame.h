@@ -109,7 +109,7 @@ public:
     CLabel* CompilLabel() const { return m_compil_label; }
     CLabel* ScoreLabel() const { return m_score_label; }
     CLabel* TilesLabel() const { return m_tiles_label; }
-    bool BonusFading() const { return m_bonus_fade; }
+    bool BonusFading() const { return m_bonus.IsFading(); }
 
 protected:
     // The game part without a board: the demonstration makes its own.
@@ -121,8 +121,6 @@ protected:
     // then hold the calculator's text. False when nothing was typed.
     bool TakeTypedSymbols(CMathGameField& board);
     void PayBonus();
-    void FadeStep();
-    void ResetFade();
     void RefreshLabels(const CMathGameField* board);
     void ShowEquation();
 
@@ -138,11 +136,6 @@ protected:
     std::string m_compil_word;
     CLabel* m_compil_label = nullptr;
     CCalc m_calc;
-    bool m_bonus_fade = false;
-    bool m_bonus_fade_in = true;
-    int m_mdt_alphabonus = 10;
-    int m_pdt_alphabonus = 10;
-    int m_bonus_alpha = 255;
     CBubleButton* m_clear_button = nullptr;
 };
 

@@ -212,11 +212,7 @@ CWordGame::CWordGame(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* s
     m_hintLabel = MakeLabel(0);
     ShowWord();
     ClearHint();
-    if (cfg) {
-        m_fallStep = cfg->m_mdt_alphabonus;
-        m_riseStep = cfg->m_pdt_alphabonus;
-    }
-    BonusIdle();
+    if (cfg) m_bonusBar.SetFadeSteps(cfg->m_mdt_alphabonus, cfg->m_pdt_alphabonus);
     if (m_scene) m_scene->SortClips();
     m_vocabulary.Load(kVocabularyPath);
     m_layouts = ListLayoutFiles(cfg ? cfg->m_work_dir : std::string());
@@ -297,12 +293,6 @@ void CWordGame::RefreshReshuffleButton() {
     else m_reshuffleButton->Hide();
 }
 
-void CWordGame::BonusIdle() {
-    m_bonusActive = false;
-    m_bonusFalling = true;
-    m_bonusLevel = 255;
-}
-
 void CWordGame::StartLayout(int index) {
     m_layouts = ListLayoutFiles(m_cfg ? m_cfg->m_work_dir : std::string());
     if (index < 0 || index >= static_cast<int>(m_layouts.size())) return;
@@ -312,7 +302,7 @@ void CWordGame::StartLayout(int index) {
     *m_score = 0;
     CurrentLayoutPath = m_board->LayoutPath();
     RefreshCounts(m_board);
-    BonusIdle();
+    m_bonusBar.StopFade();
     ClearHint();
     m_bonusBar.Hide();
 }
@@ -343,9 +333,7 @@ void CWordGame::FollowWord(CWordGameField& board) {
             const OPoint3& s = m_cfg->m_vscore;
             m_scoreLabel->SetNumber(*m_score, Ix(s.x), Ix(s.y), Ix(s.z), 0);
         }
-        m_bonusActive = true;
-        m_bonusFalling = true;
-        m_bonusLevel = 255;
+        m_bonusBar.StartFade();
         m_bonusBar.SetValue(step.bonus);
         m_bonusBar.Show();
         TheSound.Play(SoundBonus, false);
@@ -367,21 +355,6 @@ void CWordGame::FollowHint(CWordGameField& board) {
     if (m_hintLabel->GetText()[0] != 'A') ShowSuggestions("A", 2);
 }
 
-void CWordGame::BonusFade() {
-    if (!m_bonusActive) return;
-    m_bonusBar.SetAlpha(m_bonusLevel);
-    if (m_bonusFalling) {
-        m_bonusLevel -= m_fallStep;
-        if (m_bonusLevel < m_fallStep) m_bonusFalling = false;
-    } else {
-        m_bonusLevel += m_riseStep;
-        if (m_bonusLevel > 255 - m_riseStep) {
-            BonusIdle();
-            m_bonusBar.Hide();
-        }
-    }
-}
-
 void CWordGame::Update(int elapsedMs) {
     if (m_board) {
         if (!m_board->IsGameOver()) {
@@ -392,7 +365,7 @@ void CWordGame::Update(int elapsedMs) {
         FollowWord(*m_board);
         FollowHint(*m_board);
     }
-    BonusFade();
+    m_bonusBar.FadeStep();
     m_bonusBar.Update(elapsedMs);
 }
 
@@ -494,7 +467,7 @@ void CWordGame::Restored(const std::string& word, int suggestions) {
     ShowWord();
     RefreshCounts(m_board);
     RefreshReshuffleButton();
-    BonusIdle();
+    m_bonusBar.StopFade();
     m_bonusBar.Hide();
     m_lastHint.clear();
     ShowSuggestions(m_word, suggestions);

@@ -145,15 +145,13 @@ public:
     CLabel* WordLabel() const { return m_wordLabel; }
     CLabel* HintLabel() const { return m_hintLabel; }
     OClip* Background() const { return m_background; }
-    bool BonusActive() const { return m_bonusActive; }
-    int BonusLevel() const { return m_bonusLevel; }
+    bool BonusActive() const { return m_bonusBar.IsFading(); }
+    int BonusLevel() const { return m_bonusBar.FadeLevel(); }
 
 protected:
     // The word and hint steps of an update, on the given board.
     void FollowWord(CWordGameField& board);
     void FollowHint(CWordGameField& board);
-    void BonusFade();
-    void BonusIdle();
     void RefreshCounts(const CWordGameField* board);
     void ShowWord();
     void ClearHint();
@@ -177,11 +175,6 @@ protected:
     std::string m_word;
     CLabel* m_wordLabel = nullptr;
     CLabel* m_hintLabel = nullptr;
-    bool m_bonusActive = false;
-    bool m_bonusFalling = true;
-    int m_fallStep = 10;
-    int m_riseStep = 10;
-    int m_bonusLevel = 255;
     std::string m_lastHint;
 };
 
