@@ -318,19 +318,20 @@ int CGameField::FixedPairPoints() const { return ClampScore(2LL * (m_cfg ? m_cfg
 
 void CGameField::RemoveSelectedPair() {
     if (!m_first || !m_second) return;
-    CDie* a = m_first;
-    CDie* b = m_second;
-    m_first = m_second = nullptr;
     m_scoreHistory.insert(m_scoreHistory.begin(), *m_score);
     int points = FixedPairPoints();
     if (m_factor >= 1) {
         points = PairPoints();
         m_countdown = m_countdownReset;
     }
-    TakeOffPair(a, b, points);
+    TakeOffPair(m_first, m_second, points);
 }
 
-void CGameField::TakeOffPair(CDie* a, CDie* b, int points, bool restartSound) {
+void CGameField::TakeOffPair(CDie*& first, CDie*& second, int points, bool restartSound) {
+    CDie* a = first;
+    CDie* b = second;
+    first = second = nullptr;
+    TypeSymbol(a);
     m_removingFlag = 1;
     BoardChanged();
     a->StartRemoval();

@@ -16,9 +16,10 @@ void List(OEngine* scene, CLabel* widget) {
 }  // namespace
 
 CLabel* MakeGameLabel(CMahJongCfg* cfg, OEngine* scene, unsigned pieces) {
+    const bool bubble = cfg && pieces > 0;
     auto* label = new CLabel(scene, cfg ? cfg->m_glyph_font : nullptr, 0, nullptr,
-                             cfg ? &cfg->m_btn_left : nullptr, cfg ? &cfg->m_btn_right : nullptr,
-                             cfg ? &cfg->m_btn_piece : nullptr, pieces);
+                             bubble ? &cfg->m_btn_left : nullptr, bubble ? &cfg->m_btn_right : nullptr,
+                             bubble ? &cfg->m_btn_piece : nullptr, pieces);
     List(scene, label);
     return label;
 }

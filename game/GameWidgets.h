@@ -10,6 +10,7 @@ class OEngine;
 
 namespace NMahJong {
 
+// A label of no pieces has no bubble.
 CLabel* MakeGameLabel(CMahJongCfg* cfg, OEngine* scene, unsigned pieces);
 CBubleButton* MakeGameButton(CMahJongCfg* cfg, OEngine* scene, unsigned pieces);
 // Off the screen's widgets and deleted; the pointer becomes null.
