@@ -95,6 +95,29 @@ void CBoardGame::ShowScore() {
     if (m_cfg) SetNumberAt(m_scoreLabel, *m_score, m_cfg->m_vscore);
 }
 
+bool CBoardGame::StepBoard(int elapsedMs) {
+    if (!m_board || m_board->IsGameOver()) return false;
+    m_board->SetPointer(m_pointerX, m_pointerY);
+    m_board->Update(elapsedMs);
+    return true;
+}
+
+bool CBoardGame::OnLeftClick(int x, int y) {
+    if (!m_board) return false;
+    m_board->Click(x, y);
+    RefreshLabels();
+    return false;
+}
+
+void CBoardGame::Show(bool on) {
+    for (CLabel* l : {m_scoreLabel, m_tilesLabel}) {
+        if (!l) continue;
+        if (on) l->Show();
+        else l->Hide();
+    }
+    if (m_board) m_board->Show(on);
+}
+
 void CBoardGame::Hint() {
     if (m_board) m_board->ForceHint();
 }

@@ -29,6 +29,15 @@ public:
     // Deletes the board, the background and the two labels.
     ~CBoardGame() override;
 
+    // The board's update, unless it is over.
+    void Update(int elapsedMs) override { StepBoard(elapsedMs); }
+    // A click on the board; the labels follow.
+    bool OnLeftClick(int x, int y) override;
+    bool OnRightClick(int x, int y) override { return false; }
+    void OnKeyDown(int key, int modifiers) override {}
+    void OnCommand(CLabel* widget) override {}
+    // The two labels and the board; a kind shows and hides its own parts.
+    void Show(bool on) override;
     void Hint() override;
     void SetTileSet(int index) override;
     bool IsGameOver() override;
@@ -57,6 +66,9 @@ protected:
     CBoardGame(const SGameKind& kind, BoardMaker makeBoard, const OClip* background, unsigned scorePieces,
                const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene, OPropertyFile* store);
 
+    // The board's update with the pointer, unless there is no board or it is
+    // over: then false.
+    bool StepBoard(int elapsedMs);
     // A board on the layout path when it is listed; none when it is not.
     void StartListedLayout();
     // Replaces the board by a new one dealt on the layout at `path`, listed

@@ -27,38 +27,10 @@ void CGame::RefreshLabels() {
 
 bool CGame::IsLayoutName(const std::string& name) { return ::IsLayoutName(name); }
 
-void CGame::Update(int elapsedMs) {
-    if (!m_board || m_board->IsGameOver()) return;
-    m_board->SetPointer(m_pointerX, m_pointerY);
-    m_board->Update(elapsedMs);
-}
-
-bool CGame::OnLeftClick(int x, int y) {
-    if (!m_board) return false;
-    m_board->Click(x, y);
-    RefreshLabels();
-    return false;
-}
-
-bool CGame::OnRightClick(int x, int y) { return false; }
-
-void CGame::OnKeyDown(int key, int modifiers) {}
-
-void CGame::OnCommand(CLabel* widget) {}
-
 void CGame::Undo() {
     if (!m_board || !m_board->Undo()) return;
     RefreshLabels();
     TheSound.Play(SoundUndo, false);
-}
-
-void CGame::Show(bool on) {
-    for (CLabel* l : {m_scoreLabel, m_tilesLabel}) {
-        if (!l) continue;
-        if (on) l->Show();
-        else l->Hide();
-    }
-    if (m_board) m_board->Show(on);
 }
 
 bool CGame::SeekSection(CTokenReader& reader) { return ::SeekSection(reader, kGameSectionMarker); }

@@ -15,13 +15,7 @@ public:
     // board when none does.
     CGame(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene, OPropertyFile* store);
 
-    void Update(int elapsedMs) override;
-    bool OnLeftClick(int x, int y) override;
-    bool OnRightClick(int x, int y) override;
-    void OnKeyDown(int key, int modifiers) override;
-    void OnCommand(CLabel* widget) override;
     void Undo() override;
-    void Show(bool on) override;
     void ReadSection(CTokenReader& reader) override;
     void LoadFromStore(OPropertyFile& store) override;
     bool HoldsBoard() override;

@@ -256,9 +256,7 @@ bool CMathGame::TakeTypedSymbols(CMathGameField& board) {
 
 void CMathGame::Update(int elapsedMs) {
     if (m_board) {
-        if (!m_board->IsGameOver()) {
-            m_board->SetPointer(m_pointerX, m_pointerY);
-            m_board->Update(elapsedMs);
+        if (StepBoard(elapsedMs)) {
             const std::string text = kReshuffleText + std::to_string(Board()->GetReshuffles());
             if (m_cfg && text != m_reshuffle_button->GetText())
                 SetText(m_reshuffle_button, text, m_cfg->m_vmathgamereshuffles);
@@ -277,17 +275,6 @@ void CMathGame::Update(int elapsedMs) {
     else m_clear_button->Show();
     m_bonus.Update(elapsedMs);
 }
-
-bool CMathGame::OnLeftClick(int x, int y) {
-    if (!m_board) return false;
-    m_board->Click(x, y);
-    RefreshLabels();
-    return false;
-}
-
-bool CMathGame::OnRightClick(int, int) { return false; }
-
-void CMathGame::OnKeyDown(int, int) {}
 
 void CMathGame::OnCommand(CLabel* widget) {
     if (!m_board) return;
@@ -318,14 +305,13 @@ void CMathGame::Undo() {
 }
 
 void CMathGame::Show(bool on) {
-    for (CLabel* l : {static_cast<CLabel*>(m_tilesLabel), m_scoreLabel,
-                      static_cast<CLabel*>(m_clear_button), m_compil_label,
+    for (CLabel* l : {static_cast<CLabel*>(m_clear_button), m_compil_label,
                       static_cast<CLabel*>(m_reshuffle_button)}) {
         if (on) l->Show();
         else l->Hide();
     }
     if (!on) m_bonus.Hide();
-    if (m_board) m_board->Show(on);
+    CBoardGame::Show(on);
 }
 
 void CMathGame::WriteSection(CTokenWriter& writer) {

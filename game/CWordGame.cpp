@@ -307,28 +307,13 @@ void CWordGame::FollowHint(CWordGameField& board) {
 
 void CWordGame::Update(int elapsedMs) {
     if (m_board) {
-        if (!m_board->IsGameOver()) {
-            m_board->SetPointer(m_pointerX, m_pointerY);
-            m_board->Update(elapsedMs);
-            RefreshReshuffleButton();
-        }
+        if (StepBoard(elapsedMs)) RefreshReshuffleButton();
         FollowWord(*Board());
         FollowHint(*Board());
     }
     m_bonusBar.FadeStep();
     m_bonusBar.Update(elapsedMs);
 }
-
-bool CWordGame::OnLeftClick(int x, int y) {
-    if (!m_board) return false;
-    m_board->Click(x, y);
-    RefreshLabels();
-    return false;
-}
-
-bool CWordGame::OnRightClick(int x, int y) { return false; }
-
-void CWordGame::OnKeyDown(int key, int modifiers) {}
 
 void CWordGame::OnCommand(CLabel* widget) {
     if (!m_board || !widget || widget != m_reshuffleButton) return;
@@ -353,14 +338,13 @@ void CWordGame::Undo() {
 }
 
 void CWordGame::Show(bool on) {
-    for (CLabel* l : {m_scoreLabel, m_tilesLabel, m_wordLabel, m_hintLabel,
-                      static_cast<CLabel*>(m_reshuffleButton)}) {
+    for (CLabel* l : {m_wordLabel, m_hintLabel, static_cast<CLabel*>(m_reshuffleButton)}) {
         if (on) l->Show();
         else l->Hide();
     }
     if (on) RefreshReshuffleButton();
     else m_bonusBar.Hide();
-    if (m_board) m_board->Show(on);
+    CBoardGame::Show(on);
 }
 
 void CWordGame::WriteSection(CTokenWriter& writer) {

@@ -100,9 +100,6 @@ public:
     ~CWordGame() override;
 
     void Update(int elapsedMs) override;
-    bool OnLeftClick(int x, int y) override;
-    bool OnRightClick(int x, int y) override;
-    void OnKeyDown(int key, int modifiers) override;
     void OnCommand(CLabel* widget) override;
     void Undo() override;
     void Show(bool on) override;
