@@ -55,7 +55,8 @@ class CDie;
 struct SDemoFolder;
 
 // Makes a game (or a demonstration) of a kind over a layout; the editor
-// ignores the layout. Null where the kind has none yet.
+// ignores the layout. A demonstration factory answers null when it cannot
+// make one (no files to replay).
 using GameFactory = CAGame* (*)(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene,
                                 OPropertyFile* store);
 
@@ -72,7 +73,7 @@ struct STileSetList {
 class CGameField;
 
 // Makes a board of a kind over a layout on a scene, scoring into `score`:
-// the picker's preview deals one. Null where the kind has no board yet.
+// the picker's preview deals one. Null for the editor, which has none.
 using BoardFactory = CGameField* (*)(CMahJongCfg* cfg, OEngine* scene, const std::string& layoutPath,
                                      int* score);
 
@@ -96,7 +97,7 @@ struct SGameKind {
     // shuffle game's reshuffle count at (275, 3)): the kind title gives way.
     bool titleGivesWay;
     GameFactory makeGame;
-    GameFactory makeDemo;
+    GameFactory makeDemo;    // null: the kind has no demonstration
     // Where the kind's demonstration reads its recorded games; null: it
     // plays by itself. Without a file there no demonstration is made.
     const SDemoFolder* demoFiles;
@@ -121,11 +122,6 @@ bool IsEditorKind(int kind);
 const char* KindTitle(int kind);
 // The scored kind after `kind` in kind order, wrapping to the first.
 int NextScoredKind(int kind);
-// Replaces a row's demonstration factory (a test's stand-in, or a kind whose
-// demonstration comes later); answers the old one.
-GameFactory SetDemoFactory(int playing, GameFactory make);
-// The same for a row's game factory.
-GameFactory SetGameFactory(int playing, GameFactory make);
 
 // The tile-set lists in the order their folders are read. Lists of one
 // folder share its clips: the first list of a folder owns them.
@@ -134,7 +130,7 @@ const std::vector<STileSetList>& TileSetLists();
 const STileSetList& OwnerOf(const STileSetList& list);
 
 // A tile class: how the dealer draws a face, and how a tile is made where no
-// board makes it (null: this program has no such tile yet).
+// board makes it.
 using DieMaker = CDie* (*)(int face, int x, int y, CFieldLayer* layer, OEngine* scene,
                            OClip* hoverMarker);
 struct STileKind {
