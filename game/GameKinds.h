@@ -3,7 +3,20 @@
 // numberings that stored files hold, its title, its tile class and tile-set
 // list, its section marker, background, store-key prefix, largest face,
 // score-sending number and the factories of its game and demonstration.
-// Code asks the table; adding a kind is its row plus its own classes.
+// Code asks the table.
+//
+// A new board kind is its numbers in the three numberings below, its row,
+// and its own classes: a game on CBoardGame, a board on CGameField with a
+// tile class (a row of the tile classes below), and, if it has one, a
+// demonstration (TDemoBoard and TDemoGame, or TReplayDemo with a folder of
+// files, DemoFiles.h). What the stored formats and the fixed pictures hold
+// besides: the path of its background in the screen-layout settings
+// (CMahJongCfg, and its slot in CMahJongCfg::Background), a tile-set list
+// and index there when it has tile sets of its own (a row of the tile-set
+// lists below), its section marker (SFieldSection.h), its box in the game
+// picker (CPickGameWnd, placed by the settings) and a quadrant of the
+// game-kind chooser's picture (CSmallHelpWnd), and its pictures, help and
+// demonstration files from the data generator.
 //
 // Also the tile classes a dealer makes (how a face is drawn, how a tile is
 // made) and the tile-set lists the game screen fills from their folders.
