@@ -256,13 +256,9 @@ bool CMathGame::TakeTypedSymbols(CMathGameField& board) {
 
 void CMathGame::Update(int elapsedMs) {
     if (m_board) {
-        if (StepBoard(elapsedMs)) {
-            const std::string text = kReshuffleText + std::to_string(Board()->GetReshuffles());
-            if (m_cfg && text != m_reshuffle_button->GetText())
-                SetText(m_reshuffle_button, text, m_cfg->m_vmathgamereshuffles);
-            if (Board()->GetReshuffles() < 1) m_reshuffle_button->Hide();
-            else m_reshuffle_button->Show();
-        }
+        if (StepBoard(elapsedMs))
+            ShowReshufflesLeft(m_reshuffle_button, Board()->GetReshuffles(),
+                               m_cfg ? &m_cfg->m_vmathgamereshuffles : nullptr);
         const std::string typed = Board()->GetCompiledWord();
         if (typed != m_compil_word) {
             m_expressions.push_back(m_compil_word);

@@ -75,14 +75,23 @@ public:
     CMathGame(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene, OPropertyFile* store);
     ~CMathGame() override;
 
+    // The board's update, then the typed symbols through the calculator,
+    // the bonus fade and the "Löschen" button.
     void Update(int elapsedMs) override;
+    // The reshuffle button (a paid reshuffle; the previous equations are
+    // dropped) and "Löschen" (the equation starts anew).
     void OnCommand(CLabel* widget) override;
+    // The last pair back with the equation before it.
     void Undo() override;
     void Show(bool on) override;
+    // The board's state, the calculator, the previous equations and the
+    // equation.
     void WriteSection(CTokenWriter& writer) override;
     void ReadSection(CTokenReader& reader) override;
+    // The board's keys, the calculator's and "m_compil_word".
     void SaveToStore(OPropertyFile& store) override;
     void LoadFromStore(OPropertyFile& store) override;
+    // Over: the reshuffle button goes once none is left.
     bool IsGameOver() override;
 
     // (L + 1) x L x 50 points for an equation of L symbols.

@@ -22,7 +22,6 @@
 namespace NMahJong {
 
 namespace {
-constexpr const char* kReshuffleText = "Neuanordnungen: ";
 constexpr int kMaxUsedWords = SFieldSection::kMaxTiles / 2;
 
 int Ix(double v) { return static_cast<int>(v); }
@@ -237,15 +236,8 @@ void CWordGame::ClearHint() {
 }
 
 void CWordGame::RefreshReshuffleButton() {
-    if (!m_reshuffleButton) return;
-    const int left = m_board ? Board()->GetReshuffles() : CWordGameField::kReshuffles;
-    const std::string text = kReshuffleText + std::to_string(left);
-    if (text != m_reshuffleButton->GetText() && m_cfg) {
-        const OPoint3& p = m_cfg->m_vwordgamereshuffles;
-        m_reshuffleButton->SetText(text.c_str(), Ix(p.x), Ix(p.y), Ix(p.z), 0);
-    }
-    if (left > 0) m_reshuffleButton->Show();
-    else m_reshuffleButton->Hide();
+    ShowReshufflesLeft(m_reshuffleButton, m_board ? Board()->GetReshuffles() : CWordGameField::kReshuffles,
+                       m_cfg ? &m_cfg->m_vwordgamereshuffles : nullptr);
 }
 
 void CWordGame::StartLayout(int index) {

@@ -99,14 +99,21 @@ public:
     CWordGame(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene, OPropertyFile* store);
     ~CWordGame() override;
 
+    // The board's update, then the word, the hint line and the bonus fade.
     void Update(int elapsedMs) override;
+    // The reshuffle button: a paid reshuffle; the given-up words are dropped.
     void OnCommand(CLabel* widget) override;
+    // The last pair back, its letter off the word.
     void Undo() override;
     void Show(bool on) override;
+    // The board's state, the given-up words and the word; read back whole
+    // or not at all.
     void WriteSection(CTokenWriter& writer) override;
     void ReadSection(CTokenReader& reader) override;
+    // The board's keys and "m_compil_word".
     void SaveToStore(OPropertyFile& store) override;
     void LoadFromStore(OPropertyFile& store) override;
+    // Over: the reshuffle button goes once none is left.
     bool IsGameOver() override;
 
     static constexpr const char* kVocabularyPath = "data/wj/eng.voc";
