@@ -4,6 +4,7 @@
 // asks for a name and of the editor's question box, as the program made them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "game/CConstrField.h"
@@ -19,6 +20,9 @@
 #include "support/SessionSupport.h"
 
 namespace {
+
+// Where the test program was started (the session runs in a game folder of its own).
+const std::filesystem::path kShotFolder = std::filesystem::current_path();
 
 class GlyphTextsTest : public session::GameScreenTest {
 protected:
@@ -100,6 +104,9 @@ TEST_F(GlyphTextsTest, TheGameOverScreenThatAsksForANameHasItsGlyphs) {
     auto* over = static_cast<AGameOverWnd*>(TheGameOverScreen);
     ASSERT_NE(over->NamePrompt(), nullptr);
     ExpectGlyphs(over, "game over");
+    Frames(2);
+    over->FullRedraw(0);
+    EXPECT_TRUE(run->hb.SaveFrame((kShotFolder / "glyphs_game_over.png").string()));
 }
 
 }  // namespace
