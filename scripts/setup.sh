@@ -15,7 +15,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth x11-utils xdotool
-  wamerican wamerican-small wamerican-large
+  wamerican wamerican-small wamerican-large scowl
 )
 
 fail() { echo "setup: $*" >&2; exit 1; }
