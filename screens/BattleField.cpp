@@ -225,6 +225,7 @@ void BattleField::MakeGame(int playingGame) {
     if (pickGame_) pickGame_->SetPos(0, k.pickButtonY, -10);
     Session.MakeGame(k, LayoutPath);
     endSaved_ = false;
+    gameHidden_ = false;
 }
 
 bool BattleField::Busy() { return !Game() || Game()->IsDealing() || IsGameOver(); }
@@ -236,6 +237,7 @@ void BattleField::ApplyTileSet(int index) {
 }
 
 void BattleField::ShowGame(bool on) {
+    gameHidden_ = !on;
     if (Game()) Game()->Show(on);
 }
 

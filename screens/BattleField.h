@@ -52,7 +52,10 @@ public:
     bool IsGameOver() override;
 
     void ApplyTileSet(int index);
+    // Hides the game's tiles, or shows them with the deal-in.
     void ShowGame(bool on);
+    // Whether ShowGame(false) hid the running game and nothing showed it since.
+    bool GameHidden() const { return gameHidden_; }
     void ShowKindLabel();
 
     // The game-screen keys of the options file: the running and the last game
@@ -97,6 +100,7 @@ private:
     CBubleButton* hint_ = nullptr;
     CBubleButton* pickGame_ = nullptr;
     bool endSaved_ = false;  // the end of the running game was saved
+    bool gameHidden_ = false;
     CLabel* gameOverLabel_ = nullptr;
 };
 
