@@ -399,7 +399,7 @@ void AOptionsWnd::OnOk() {
         o.autosave = autosaveBox_->IsChecked();
         o.effects = effects_->GetSelected() != EffectNone;
         o.hints = hintBox_->IsChecked();
-        game->ApplyOptions(o);
+        game->ChooseOptions(o);
         if (sets_ && selected_ != setAtOpening_) {
             if (!game->EditorRunning()) game->ApplyTileSet(selected_);
             const NMahJong::SGameKind* kind = NMahJong::FindPlaying(OfferedClass());

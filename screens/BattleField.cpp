@@ -140,7 +140,19 @@ void BattleField::SaveGameSettings() {
     std::string relative = LayoutPath.compare(0, dir.size(), dir) == 0 ? LayoutPath.substr(dir.size())
                                                                        : LayoutPath;
     o.SetString("m_game_num", relative);
-    for (const STileSetList& l : TileSetLists()) o.SetInt(l.optionKey, Cfg.*l.index);
+    SaveTileSetKeys();
+}
+
+void BattleField::SaveTileSetKeys() {
+    for (const STileSetList& l : TileSetLists()) Options.SetInt(l.optionKey, Cfg.*l.index);
+}
+
+void BattleField::SaveStarsKey() { Options.SetInt("stars", TheStarsEffect ? 1 : 0); }
+
+// The other game-screen keys stay as the last load or save left them.
+void BattleField::OnOptionsApplied() {
+    SaveTileSetKeys();
+    SaveStarsKey();
 }
 
 void BattleField::InitGame() {
@@ -404,7 +416,7 @@ void BattleField::SaveOptions() {
         SaveGameSettings();
         Session.SaveGame(Options);
     }
-    Options.SetInt("stars", TheStarsEffect ? 1 : 0);
+    SaveStarsKey();
     Options.SetInt("oldgame", OldKind);
     AGameWnd::SaveOptions();
 }

@@ -39,6 +39,9 @@ public:
 
     void NewGame() override;
     void SaveOptions() override;
+    // The options screen's "Ok" writes the options it shows that are
+    // game-screen keys (the removal effect, the tile sets) with the others.
+    void OnOptionsApplied() override;
     void LoadOptions(bool atStartup) override;
     void PushSettings() override;
     void PopSettings() override;
@@ -96,6 +99,8 @@ private:
     bool Busy();
     double LayerLine() const { return Cfg.layer_pos_y; }
     void FreeTileSets();
+    void SaveTileSetKeys();
+    void SaveStarsKey();
 
     CBubleButton* hint_ = nullptr;
     CBubleButton* pickGame_ = nullptr;

@@ -232,7 +232,34 @@ TEST_F(OptionsScreenTest, TileSetPreviewStepsWrapsAndOkAppliesTheSet) {
     EXPECT_EQ(firstFace->Width(), cfg.m_game_skins[1]->GetFrameBitmap(0)->Width());
     Key(plat::VK_RETURN);
     EXPECT_EQ(cfg.m_skin, 1);
-    EXPECT_EQ(Saved("skin"), -1) << "the game-screen keys are written at the end, not here";
+    EXPECT_EQ(Saved("skin"), 1) << "the tile set reaches the file on \"Ok\"";
+    EXPECT_EQ(Saved("reshufskin"), 1);
+}
+
+// Each removal effect reaches the file when "Ok" confirms it, not only at
+// the end of a game or of the program; the next opening shows it.
+TEST_F(OptionsScreenTest, OkWritesTheRemovalEffectAtOnce) {
+    const struct {
+        int pick;
+        int stars, effects;
+    } cases[] = {
+        {AOptionsWnd::EffectMoving, 0, 1},
+        {AOptionsWnd::EffectStars, 1, 1},
+        {AOptionsWnd::EffectNone, 0, 0},
+        {AOptionsWnd::EffectMoving, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pick);
+        AOptionsWnd* o = Open();
+        ClickWidget(o->EffectLabel(c.pick));
+        Key(plat::VK_RETURN);
+        ASSERT_EQ(TheActiveScreen, TheMenuScreen);
+        EXPECT_EQ(Saved("stars"), c.stars);
+        EXPECT_EQ(Saved("Game.Options.Effects"), c.effects);
+        Open();
+        EXPECT_TRUE(o->EffectBox(c.pick)->IsChecked());
+        Key(plat::VK_ESCAPE);
+    }
 }
 
 TEST_F(OptionsScreenTest, PlayersWithoutVolumeControlKeepTheStoredVolumes) {
