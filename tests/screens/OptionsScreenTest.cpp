@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "engine/OClipControl.h"
@@ -20,6 +21,9 @@
 #include "support/SessionSupport.h"
 
 namespace {
+
+// The test's own folder: the program runs in a game folder of its own.
+const std::filesystem::path kShotFolder = std::filesystem::current_path();
 
 class OptionsScreenTest : public session::SessionTest {
 protected:
@@ -201,16 +205,20 @@ TEST_F(OptionsScreenTest, TileSetPreviewStepsWrapsAndOkAppliesTheSet) {
     EXPECT_TRUE(o->PreviousButton()->visible);
     EXPECT_EQ(o->SelectedSet(), cfg.m_skin);
 
-    // Whole tiles only, inside the area between the arrows and above the sound box.
+    // Every face of the classic set: whole tiles between the arrows, each
+    // row starting above the area's bottom, none over the sound box.
+    Frames(1);
+    ASSERT_TRUE(run->hb.SaveFrame((kShotFolder / "options_screen.png").string()));
     ASSERT_FALSE(o->PreviewTiles().empty());
     ASSERT_EQ(o->PreviewTiles().size(), o->PreviewFrames().size());
-    EXPECT_LE(o->PreviewTiles().size(), cfg.m_game_skins[0]->Frames().size());
+    EXPECT_EQ(o->PreviewTiles().size(), cfg.m_game_skins[0]->Frames().size());
     for (size_t i = 0; i < o->PreviewTiles().size(); ++i) {
         const OClip* t = o->PreviewTiles()[i];
         EXPECT_GE(t->x, o->NextButton()->x + o->NextButton()->width + 5);
         EXPECT_LE(t->x + t->width, o->PreviousButton()->x - 5);
         EXPECT_GE(t->y, 100);
-        EXPECT_LE(t->y + t->height, o->SoundBox()->y - 50);
+        EXPECT_LT(t->y, o->SoundBox()->y - 50);
+        EXPECT_LE(t->y + t->height, o->SoundBox()->y);
         EXPECT_EQ(o->PreviewFrames()[i]->x, t->x);
         EXPECT_DOUBLE_EQ(o->PreviewFrames()[i]->z, t->z + 0.002);
     }
