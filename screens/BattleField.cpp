@@ -238,6 +238,9 @@ void BattleField::MakeGame(int playingGame) {
     Session.MakeGame(k, LayoutPath);
     endSaved_ = false;
     gameHidden_ = false;
+    // A layout that could not be dealt gave way to another: the flag follows
+    // the layout played, so a game on a shipped layout counts for the scores.
+    if (!k.editor && Game() && !CurrentLayoutPath.empty()) TheCustomLayoutInUse = IsOwnLayoutName(CurrentLayoutPath);
 }
 
 bool BattleField::Busy() { return !Game() || Game()->IsDealing() || IsGameOver(); }

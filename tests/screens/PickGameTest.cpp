@@ -8,6 +8,7 @@
 #include "engine/OBitmap.h"
 #include "engine/OClipControl.h"
 #include "game/CAGame.h"
+#include "game/SLayout.h"
 #include "interface/CBubleButton.h"
 #include "interface/SharedResources.h"
 #include "platform/Keys.h"
@@ -179,6 +180,33 @@ TEST_F(PickGameTest, TheQuestionsOkStartsTheChosenKindOnTheChosenLayout) {
     EXPECT_EQ(TheGameScreen->GameKind, NMahJong::KindWord);
     EXPECT_FALSE(TheCustomLayoutInUse);
     EXPECT_EQ(TheGameScreen->LayoutPath, p->LayoutPaths()[0]);
+}
+
+// An own layout that cannot be read gives way to a shipped one: the own-layout
+// flag follows the layout played.
+TEST_F(PickGameTest, ABrokenOwnLayoutLeavesTheOwnLayoutFlagOff) {
+    const std::string broken = folder.Write("data/custom/0003.mj", "kaputt");
+    for (int box : {CPickGameWnd::BoxShuffle, CPickGameWnd::BoxWord, CPickGameWnd::BoxMath,
+                    CPickGameWnd::BoxClassic}) {
+        SCOPED_TRACE(box);
+        if (TheActiveScreen == TheGameScreen) TheMainWindow.ShowMenu();
+        CPickGameWnd* p = Open();
+        while (p->LayoutPaths()[p->SelectedLayout()] != broken) ClickClip(p->NextButton());
+        ClickWidget(p->KindLabel(box));
+        ClickWidget(p->OkButton());
+        ASSERT_EQ(TheActiveScreen, TheRestartDialog);
+        Key(plat::VK_RETURN);
+        ASSERT_EQ(TheActiveScreen, TheGameScreen);
+        Frames(1);
+        ASSERT_TRUE(DealDone());
+        EXPECT_EQ(TheGameScreen->m_playing_game, CPickGameWnd::PlayingOf(box));
+        // A board that plays another layout (the arithmetic one stays empty).
+        if (Board() && !Board()->Board().empty()) {
+            EXPECT_NE(CurrentLayoutPath.find("/data/mj/"), std::string::npos) << CurrentLayoutPath;
+            EXPECT_FALSE(TheCustomLayoutInUse);
+        }
+        EXPECT_EQ(TheCustomLayoutInUse, IsOwnLayoutName(CurrentLayoutPath));
+    }
 }
 
 TEST_F(PickGameTest, WithoutAnyLayoutThereIsNoPreviewAndOkChangesNothing) {
