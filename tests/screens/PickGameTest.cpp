@@ -19,6 +19,9 @@
 
 namespace {
 
+// The test's own folder: the program runs in a game folder of its own.
+const std::filesystem::path kShotFolder = std::filesystem::current_path();
+
 class PickGameTest : public session::SessionTest {
 protected:
     void SetUp() override {
@@ -110,6 +113,27 @@ TEST_F(PickGameTest, LayoutsOfBothFoldersStandardFirstAndSteppingWraps) {
     TheMainWindow.OnRButtonDown(static_cast<int>(at.x) + 5, static_cast<int>(at.y) + 5);
     TheMainWindow.OnRButtonUp(static_cast<int>(at.x) + 5, static_cast<int>(at.y) + 5);
     EXPECT_EQ(p->SelectedLayout(), 0);
+}
+
+// The arrow right of the preview goes on to the next layout, the one left of
+// it back; each lies beside the preview, the previous one mirrored.
+TEST_F(PickGameTest, TheArrowRightOfThePreviewGoesToTheNextLayout) {
+    CPickGameWnd* p = Open();
+    Frames(1);
+    ASSERT_TRUE(run->hb.SaveFrame((kShotFolder / "pick_game.png").string()));
+    const OClip* next = p->NextButton();
+    const OClip* previous = p->PreviousButton();
+    const OClip* preview = p->Preview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_GE(next->x, preview->x + preview->width);
+    EXPECT_LE(previous->x + previous->width, preview->x);
+    EXPECT_EQ(previous->x, p->Width() - previous->width - next->x);
+    while (p->SelectedLayout() != 0) ClickClip(previous);
+    ClickClip(next);
+    EXPECT_EQ(p->SelectedLayout(), 1);
+    ClickClip(previous);
+    ClickClip(previous);
+    EXPECT_EQ(p->SelectedLayout(), static_cast<int>(p->LayoutPaths().size()) - 1);
 }
 
 TEST_F(PickGameTest, KindBoxesPreviewWhereTheKindHasABoard) {
