@@ -137,7 +137,9 @@ void CGameField::NewGame() {
     OClip local;
     const OClip* pictures = LayerPictures(local);
     EDealResult r = ReadAndDealBounded(m_layoutPath, pictures);
-    if (r == BadFile || r == NotFilled) {
+    if (r != Dealt && !m_fallback) {
+        Clear();
+    } else if (r == BadFile || r == NotFilled) {
         // A layout that cannot be read or filled: the first listed layout
         // that can be read and dealt is played instead (also when the broken
         // one is the first). With none the board stays empty, and the player

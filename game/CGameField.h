@@ -77,6 +77,9 @@ public:
     }
     // Off hides every tile; on starts the deal-in.
     void Show(bool on);
+    // Off: a layout that cannot be read or dealt leaves the board empty, with
+    // no message and no other layout in its place (a preview of that file).
+    void SetFallback(bool on) { m_fallback = on; }
     // The hint at the next update, and no points for the next pair.
     void ForceHint();
     bool IsGameOver() const { return m_gameOver; }
@@ -228,6 +231,7 @@ protected:
     const CDie* m_hoverSeen = nullptr;
 
 private:
+    bool m_fallback = true;
     static inline bool noLayoutTold_ = false;
 };
 

@@ -20,7 +20,6 @@
 #include "screens/Installation.h"
 #include "screens/AConfirmDialogs.h"
 #include "screens/AIntroWnd.h"
-#include "screens/AOptionsWnd.h"
 #include "screens/ScreenHost.h"
 
 namespace {
@@ -317,11 +316,10 @@ void AGameWnd::OnChildClosed(OEngine* child, int result) {
         return;
     }
     if (child && child == TheOptionsScreen) {
+        std::optional<SPlayerOptions> chosen = std::move(chosenOptions_);
+        chosenOptions_.reset();
         if (result == 0) {
-            if (auto* options = dynamic_cast<AOptionsWnd*>(child)) {
-                Sound = options->SoundBox()->IsChecked();
-                Autosave = options->AutosaveBox()->IsChecked();
-            }
+            if (chosen) ApplyOptions(*chosen);
             TheSound.SetEnabled(Sound);
             OnOptionsApplied();
             LayoutTitle();

@@ -6,6 +6,7 @@
 // the game screen. Other screens read and write the option fields directly.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/OPropertyFile.h"
@@ -57,6 +58,7 @@ public:
     virtual void StartDemo(bool push);
     virtual void StopDemo(bool restore);
     virtual void ShowGameOver();
+    // After the options screen's choices are applied, before they are written.
     virtual void OnOptionsApplied() {}
     virtual void Pause();
     virtual void Resume();
@@ -74,6 +76,9 @@ public:
     // file is written from the first and read into the second.
     SPlayerOptions CurrentOptions() const;
     void ApplyOptions(const SPlayerOptions& options);
+    // The options screen's "Ok" hands back its edited copy; the close of the
+    // screen with 0 applies it and writes the options file.
+    void ChooseOptions(const SPlayerOptions& chosen) { chosenOptions_ = chosen; }
 
     // --- option fields, read and written by the other screens ---
     std::string PlayerName;
@@ -117,6 +122,7 @@ public:
 private:
     bool lastSaveOk_ = true;
     bool saveFailureTold_ = false;
+    std::optional<SPlayerOptions> chosenOptions_;
 
 protected:
     // Whether the kind title is laid out (the settings' kind flag).

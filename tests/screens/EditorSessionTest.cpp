@@ -401,6 +401,60 @@ TEST_F(EditorSession, TheChooserStepsThroughTheListAndDeletesTheShownLayout) {
     EXPECT_EQ(Editor()->Question(), nullptr);
 }
 
+// A damaged own layout is previewed as what it is: no board's fallback
+// message, no other layout in its place, and "Ok" does not choose it.
+TEST_F(EditorSession, ADamagedOwnLayoutShowsTheChoosersMessageAndCannotBeChosen) {
+    folder.Write("data/custom/0000.mj", session::FourTileLayout());
+    folder.Write("data/custom/0001.mj", "kein MahJong");
+    OpenEditor();
+    OpenChooser();
+    NMahJong::CSelectMJ* chooser = Chooser();
+    ExpectPreview();
+    EXPECT_FALSE(chooser->UnreadableLabel()->IsShown());
+    run->hb.ClearLog();
+    ClickControl(chooser->NextArrow());
+    ASSERT_EQ(chooser->Index(), 1);
+    EXPECT_FALSE(run->hb.LogContains("box")) << "no message box over the chooser";
+    EXPECT_EQ(chooser->Preview(), nullptr);
+    EXPECT_TRUE(chooser->UnreadableLabel()->IsShown());
+    EXPECT_STREQ(chooser->UnreadableLabel()->GetText(), NMahJong::CSelectMJ::kUnreadableText);
+    EXPECT_TRUE(chooser->DeleteButton()->IsShown()) << "a damaged own layout can still be deleted";
+    Frames(1);
+    ASSERT_TRUE(run->hb.SaveFrame((kShotFolder / "editor_chooser_damaged.png").string()));
+    const int tiles = Editor()->Field()->CountTiles();
+    ClickWidget(chooser->OkButton());
+    Frames(1);
+    EXPECT_EQ(Chooser(), chooser);
+    EXPECT_EQ(TheActiveScreen, chooser);
+    EXPECT_EQ(chooser->Result, NMahJong::CSelectMJ::Open);
+    EXPECT_FALSE(run->hb.LogContains("box"));
+    EXPECT_EQ(Editor()->Field()->CountTiles(), tiles);
+    // Back on the good one: its preview, and "Ok" loads it.
+    ClickControl(chooser->PreviousArrow());
+    ExpectPreview();
+    EXPECT_FALSE(chooser->UnreadableLabel()->IsShown());
+    ClickWidget(chooser->OkButton());
+    Frames(1);
+    ASSERT_EQ(Chooser(), nullptr);
+    EXPECT_EQ(Editor()->Field()->CountTiles(), 4);
+}
+
+// The chooser's delete question is drawn without the question box's shadows.
+TEST_F(EditorSession, TheChoosersDeleteQuestionHasNoShadows) {
+    folder.Write("data/custom/0000.mj", session::FourTileLayout());
+    OpenEditor();
+    OpenChooser();
+    for (int open = 0; open < 2; ++open) {
+        ClickWidget(Chooser()->DeleteButton());
+        NMahJong::CQuestionWnd* question = Chooser()->Question();
+        ASSERT_EQ(TheActiveScreen, question);
+        EXPECT_FALSE(question->Shadows());
+        for (const OClip* c : question->Clips()) EXPECT_NE(c->z, 25) << "a shadow strip";
+        ClickWidget(question->CancelButton());
+        ASSERT_EQ(TheActiveScreen, Chooser());
+    }
+}
+
 TEST_F(EditorSession, AnEmptyListOrNoPictureGivesNoPreview) {
     OpenEditor();
     std::vector<std::string> none;
