@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/Keys.h"
+#include "platform/sdl/SdlPointer.h"
 
 namespace plat {
 
@@ -281,7 +282,7 @@ void SdlBackend::GetCursorPos(int& x, int& y) {
 
 void SdlBackend::GetGlobalCursorPos(int& x, int& y) {
     x = y = 0;
-    if (videoReady_) SDL_GetGlobalMouseState(&x, &y);
+    if (videoReady_) DesktopPointer(window_, x, y);
 }
 
 void SdlBackend::GetWindowPos(int& x, int& y) {
