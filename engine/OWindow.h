@@ -74,6 +74,11 @@ public:
 
     // Hands one platform event to the handlers (the loop calls it; tests may too).
     void Dispatch(const plat::Event& e);
+    // One frame of the loop: first the whole repaint (OnPaint) that an
+    // exposure, a move, a restore or a switch to or from full screen asked
+    // for since the last frame, once however many asked; then OnFrame.
+    void Frame(int elapsedMs);
+    bool RepaintDue() const { return repaintDue_; }
 
 protected:
     std::vector<OControl*> controls_;
@@ -93,4 +98,5 @@ private:
     uint32_t lastFrame_ = 0;
     int nextControlId_ = 100;
     bool restorePosition_ = false;
+    bool repaintDue_ = false;
 };

@@ -28,6 +28,7 @@ enum class EvType : uint8_t {
     Activate,       // the window became active
     Paint,          // the window content must be repainted
     Size,           // w, h: new client size (0, 0 when minimised)
+    Moved,          // the window moved on the desktop (x, y: its new place)
     CloseRequest,   // the desktop asked the window to close
     Quit,           // the window was destroyed; the loop ends (key = exit value)
 };

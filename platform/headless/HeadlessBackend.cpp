@@ -96,6 +96,7 @@ void HeadlessBackend::Resize(int w, int h) {
 }
 
 void HeadlessBackend::SetWindowRect(int x, int y, int w, int h) {
+    const bool moved = x != winX || y != winY;
     winX = x;
     winY = y;
     bool changed = w != clientW || h != clientH;
@@ -106,6 +107,10 @@ void HeadlessBackend::SetWindowRect(int x, int y, int w, int h) {
         s.w = w;
         s.h = h;
         Push(s);
+    }
+    if (moved) {
+        Event m{EvType::Moved, x, y};
+        Push(m);
     }
 }
 

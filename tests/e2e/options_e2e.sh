@@ -33,15 +33,9 @@ click() {  # click <point name>
   sleep 0.6
 }
 finish() {  # the exit question and the more-games screen end the program
-  click close
-  xdotool windowfocus --sync "$wid" key Return 2>/dev/null || xdotool key Return
-  sleep 0.6
-  xdotool mousemove $((X + 400)) $((Y + 300)) click 1
-  for i in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
-  kill -0 "$pid" 2>/dev/null && fail "the program did not end"
-  rc=0; wait "$pid" || rc=$?
-  pid=""
-  [ "$rc" = 0 ] || fail "exit code $rc"
+  read -r cx cy < <(at close)
+  [ -n "$cx" ] || fail "no point close"
+  end_program "$cx" "$cy"
 }
 
 start

@@ -33,3 +33,17 @@ wait_width() {  # wait_width <width> <tries>: true once the window is that wide 
   done
   return 1
 }
+
+end_program() {  # end_program <x> <y>: the close button at that client point, Enter on
+  # the exit question, a click on the more-games screen; the program must end with 0
+  xdotool mousemove $((X + $1)) $((Y + $2)) click 1
+  sleep 0.6
+  xdotool windowfocus --sync "$wid" key Return 2>/dev/null || xdotool key Return
+  sleep 0.6
+  xdotool mousemove $((X + 400)) $((Y + 300)) click 1
+  for i in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+  kill -0 "$pid" 2>/dev/null && fail "the program did not end"
+  rc=0; wait "$pid" || rc=$?
+  pid=""
+  [ "$rc" = 0 ] || fail "exit code $rc"
+}

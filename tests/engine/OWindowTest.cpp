@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "engine/OWindow.h"
@@ -184,6 +185,54 @@ TEST_F(WindowTest, FullScreenStateStaysConsistent) {
     EXPECT_TRUE(w.LeaveFullScreen());
     EXPECT_FALSE(w.IsFullScreen());
     EXPECT_FALSE(hb.fullScreen);
+}
+
+// Exposures, moves, restores and full-screen switches ask for one whole
+// repaint, made by the loop at the next frame, before the frame's handler;
+// a burst of them paints once, and a minimised window or a failed switch
+// asks for none.
+TEST_F(WindowTest, TheNextFrameRepaintsOnceAfterWhatMayHaveLostThePicture) {
+    struct Painter : Recorder {
+        void OnPaint(int) override { calls.push_back("paint"); }
+        void OnFrame(int) override { calls.push_back("frame"); }
+    } w;
+    w.SetFramePeriod(30);
+    ASSERT_TRUE(w.Create("t", "c", 800, 600, 1));
+    // Through the loop: a burst of moves and exposures at 40 is painted once,
+    // before the frame at 60.
+    for (EvType t : {EvType::Moved, EvType::Paint, EvType::Moved, EvType::Moved}) hb.PushAt(40, Ev(t));
+    hb.quitAt = 100;
+    w.Run();
+    EXPECT_EQ(w.calls, (std::vector<std::string>{"frame", "paint", "frame", "frame"}));
+
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool paints;
+    };
+    const std::vector<Case> cases = {
+        {"moved", [&] { w.Dispatch(Ev(EvType::Moved)); }, true},
+        {"exposed", [&] { w.Dispatch(Ev(EvType::Paint)); }, true},
+        {"minimised", [&] { hb.minimised = true; w.Dispatch(Ev(EvType::Size)); }, false},
+        {"restored", [&] { hb.minimised = false; w.Dispatch(Ev(EvType::Size)); }, true},
+        {"full screen refused", [&] { hb.fullScreenWorks = false; EXPECT_FALSE(w.EnterFullScreen()); }, false},
+        {"full screen", [&] { hb.fullScreenWorks = true; EXPECT_TRUE(w.EnterFullScreen()); }, true},
+        {"full screen again", [&] { EXPECT_TRUE(w.EnterFullScreen()); }, false},
+        {"windowed", [&] { w.LeaveFullScreen(); }, true},
+        {"keys and the mouse", [&] {
+             w.Dispatch(Ev(EvType::KeyDown, 65));
+             w.Dispatch(plat::Event{EvType::MouseMove, 5, 5});
+         }, false},
+    };
+    for (const Case& c : cases) {
+        c.act();
+        w.calls.clear();
+        w.Frame(30);
+        w.Frame(30);
+        std::vector<std::string> want = {"frame", "frame"};
+        if (c.paints) want.insert(want.begin(), "paint");
+        EXPECT_EQ(w.calls, want) << c.what;
+    }
 }
 
 TEST_F(WindowTest, ClipboardIsBoundedAndTerminated) {
