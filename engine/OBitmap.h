@@ -141,7 +141,8 @@ public:
     // rest filled with the brush. The ellipse is the one inscribed in such a
     // rectangle: a band of pen width along its edge, the inside filled. A line
     // runs from (x1, y1) towards (x2, y2), leaving out the end point; a pen
-    // wider than 1 draws a square of its width at each point.
+    // wider than 1 draws a square of its width at each point, (width - 1) / 2
+    // pixels up and left of it.
     void Rectangle(int left, int top, int right, int bottom);
     void Ellipse(int left, int top, int right, int bottom);
     void Line(int x1, int y1, int x2, int y2);
