@@ -274,6 +274,27 @@ void OWindow::SetTitle(const char* format, ...) {
     plat::Get().SetTitle(title_);
 }
 
+void OWindow::TextOut(const char* text, int x, int y) {
+    if (!text || !*text) return;
+    OBitmap cell;
+    int w = 0, h = 0;
+    if (!cell.GetTextExtent(text, &w, &h) || w <= 0 || h <= 0) return;
+    if (!cell.Create(w, h, TheFont.backColor)) return;
+    cell.TextOut(text, 0, 1);  // device row 1 is image row 0
+    Blit(&cell, x, y, nullptr);
+}
+
+void OWindow::Invalidate(const RECT* part) {
+    plat::Area a;
+    if (part) {
+        if (part->right <= part->left || part->bottom <= part->top) return;
+        a = {part->left, part->top, part->right - part->left, part->bottom - part->top};
+    }
+    plat::Get().InvalidateArea(a);
+}
+
+void OWindow::SetFocus() { plat::Get().FocusWindow(); }
+
 void OWindow::AddControl(OControl* control) {
     if (!control) return;
     control->id = nextControlId_++;

@@ -56,6 +56,14 @@ public:
     bool LeaveFullScreen();
     bool IsFullScreen() const { return fullScreen_; }
     void SetTitle(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // Writes the text with TheFont straight into the window, its cell's
+    // top-left at client (x, y) (opaque, in the font's back colour).
+    void TextOut(const char* text, int x, int y);
+    // Asks for the part (client coordinates, right and bottom exclusive), or
+    // the whole window, to be painted again: OnPaint follows from the loop.
+    void Invalidate(const RECT* part = nullptr);
+    // Takes the keyboard focus.
+    void SetFocus();
     void AddControl(OControl* control);
     // A control reports a command (the platform's controls call this).
     void ControlCommand(int id);

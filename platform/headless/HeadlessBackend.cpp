@@ -38,6 +38,18 @@ void HeadlessBackend::Chars(const std::string& text, uint32_t atMs) {
     }
 }
 
+void HeadlessBackend::KeyStates(uint8_t states[256]) {
+    for (int i = 0; i < 256; ++i) states[i] = keyStates[i];
+}
+
+void HeadlessBackend::InvalidateArea(const Area& a) {
+    Write("invalidate " + std::to_string(a.x) + " " + std::to_string(a.y) + " " + std::to_string(a.w) + " " +
+          std::to_string(a.h));
+    Push(Event{EvType::Paint});
+}
+
+void HeadlessBackend::FocusWindow() { Write("focus"); }
+
 bool HeadlessBackend::PollEvent(Event& e) {
     if (quitAt != 0 && now_ >= quitAt) {
         quitAt = 0;

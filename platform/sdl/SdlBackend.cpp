@@ -108,6 +108,22 @@ int SdlBackend::Modifiers() {
     return r;
 }
 
+void SdlBackend::KeyStates(uint8_t states[256]) {
+    for (int i = 0; i < 256; ++i) states[i] = 0;
+    if (!videoReady_) return;
+    int count = 0;
+    const Uint8* keys = SDL_GetKeyboardState(&count);
+    for (int sc = 0; keys && sc < count; ++sc) {
+        if (!keys[sc]) continue;
+        int vk = VirtualKeyOf(SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(sc)));
+        if (vk > 0 && vk < 256) states[vk] = 0x80;
+    }
+    Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
+    if (buttons & SDL_BUTTON(SDL_BUTTON_LEFT)) states[1] = 0x80;
+    if (buttons & SDL_BUTTON(SDL_BUTTON_RIGHT)) states[2] = 0x80;
+    if (buttons & SDL_BUTTON(SDL_BUTTON_MIDDLE)) states[4] = 0x80;
+}
+
 bool SdlBackend::CreateWindow(const std::string& title, int w, int h, int background) {
     if (!EnsureVideo()) return false;
     background_ = background;
@@ -312,6 +328,15 @@ void SdlBackend::GetDesktopSize(int& w, int& h) {
 
 void SdlBackend::SetTitle(const std::string& title) {
     if (window_) SDL_SetWindowTitle(window_, W1252ToUtf8(title).c_str());
+}
+
+void SdlBackend::InvalidateArea(const Area&) {
+    // The window keeps what was shown; the handler repaints what it wants.
+    if (window_) pending_.push_back(Event{EvType::Paint});
+}
+
+void SdlBackend::FocusWindow() {
+    if (window_) SDL_RaiseWindow(window_);
 }
 
 void SdlBackend::Blit(const PixelView& src, int srcX, int srcY, int w, int h, int dstX, int dstY) {
