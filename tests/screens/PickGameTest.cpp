@@ -128,6 +128,9 @@ TEST_F(PickGameTest, TheArrowRightOfThePreviewGoesToTheNextLayout) {
     EXPECT_GE(next->x, preview->x + preview->width);
     EXPECT_LE(previous->x + previous->width, preview->x);
     EXPECT_EQ(previous->x, p->Width() - previous->width - next->x);
+    // Each arrow points the way it goes: the layout chooser's forward arrow on the right.
+    EXPECT_TRUE(kit::ShowsPicture(next, "clp/bs/p.clp"));
+    EXPECT_TRUE(kit::ShowsPicture(previous, "clp/bs/n.clp"));
     while (p->SelectedLayout() != 0) ClickClip(previous);
     ClickClip(next);
     EXPECT_EQ(p->SelectedLayout(), 1);
