@@ -101,14 +101,10 @@ void AGameWnd::ApplyOptions(const SPlayerOptions& o) {
 
 void AGameWnd::LoadOptions(bool atStartup) {
     SPlayerOptions o = CurrentOptions();
-    bool good = OptionsFile.ParseInto(Options) && NOptionsFile::ReadKeys(Options, o);
+    bool good = OptionsFile.Load(Options, o);
     TheOptionsFileBad = !good;
-    if (!good) {
-        // No demonstration runs while the options are loaded.
-        NOptionsFile::BadFile(o);
-        Session.SetSettingsPushed(false);
-        Options.Clear();
-    }
+    // No demonstration runs while the options are loaded.
+    if (!good) Session.SetSettingsPushed(false);
     ApplyOptions(o);
     if (!atStartup && !Autosave) TheNewGameNeeded = true;
     TheSound.SetEnabled(Sound);
