@@ -170,6 +170,6 @@ bool CGame::IsGameOver() { return m_board && m_board->IsGameOver(); }
 
 bool CGame::IsDealing() { return m_board && m_board->IsDealing(); }
 
-bool CGame::HoldsBoard() { return m_board && (m_board->GetDieCount() > 0 || !m_board->Removed().empty()); }
+bool CGame::HoldsBoard() { return m_board && m_board->HoldsTiles(); }
 
 }  // namespace NMahJong

@@ -82,6 +82,8 @@ public:
     bool IsGameOver() const { return m_gameOver; }
     bool IsDealing() const { return m_dealing; }
     int GetDieCount() const { return static_cast<int>(m_board.size()); }
+    // Tiles on the board or removed from it: a deal or a restored game.
+    bool HoldsTiles() const { return !m_board.empty() || !m_removed.empty(); }
     void Clear();
     void SortByDepth();
     void EraseDie(CDie* die);

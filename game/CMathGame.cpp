@@ -444,6 +444,8 @@ void CMathGame::LoadFromStore(OPropertyFile& store) {
     ResetFade();
 }
 
+bool CMathGame::HoldsBoard() { return m_board && m_board->HoldsTiles(); }
+
 bool CMathGame::IsGameOver() {
     if (!m_board || !m_board->IsGameOver()) return false;
     if (m_board->GetReshuffles() == 0) m_reshuffle_button->Hide();

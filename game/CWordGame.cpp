@@ -521,6 +521,8 @@ bool CWordGame::IsGameOver() {
     return true;
 }
 
+bool CWordGame::HoldsBoard() { return m_board && m_board->HoldsTiles(); }
+
 bool CWordGame::IsDealing() { return m_board && m_board->IsDealing(); }
 
 }  // namespace NMahJong

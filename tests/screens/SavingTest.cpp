@@ -14,6 +14,9 @@
 #include "engine/OClipControl.h"
 #include "platform/Keys.h"
 #include "screens/AGameOverWnd.h"
+#include "game/CMathGame.h"
+#include "game/CWordGame.h"
+#include "game/GameKinds.h"
 #include "screens/BattleField.h"
 #include "support/SessionSupport.h"
 
@@ -126,6 +129,24 @@ TEST(DamagedOptionsFile, IsKeptOnceBesideTheNewOne) {
     EXPECT_EQ(TempDir::ReadAll(folder.Path("mahjong.dat.bad")), "scores of years, damaged");
 }
 
+TEST(DamagedOptionsFile, AFileWithBadKeysIsKeptWithItsScores) {
+    ASSERT_TRUE(program::GameFolder::Generated()) << "no generated game folder";
+    program::GameFolder folder;
+    // It deciphers, but three skins make the whole file bad.
+    const std::string text = "Game = {\n Options = {\n Skins = [0 0 0]\n }\n"
+                             " Scores = {\n Table = \"1-1-120\\tAnna\\t0\\t500\\n\"\n }\n}\n";
+    ASSERT_TRUE(folder.WriteOptions(text));
+    const std::string before = TempDir::ReadAll(folder.Path("mahjong.dat"));
+    kit::ChangeDir in(folder.Path());
+    program::LoudBackend hb;
+    hb.quitAt = 60000;
+    program::Run(hb);
+    EXPECT_EQ(TempDir::ReadAll(folder.Path("mahjong.dat.bad")), before);
+    OPropertyFile o;
+    ASSERT_TRUE(folder.ReadOptions(o));
+    EXPECT_EQ(o.GetIntArray("Game.Options.Skins").size(), 9u) << "a good file written in its place";
+}
+
 }  // namespace
 
 namespace {
@@ -164,6 +185,46 @@ TEST_F(RefusedSavedGameTest, DealsANewGameInsteadOfAnEmptyBoard) {
     EXPECT_FALSE(TheGameScreen->IsGameOver());
     EXPECT_EQ(TheGameScreen->Score, 0);
 }
+
+// A word or arithmetic game stored with Autosave on but without its board
+// (missing, or refused as a whole): a new deal, at this start and the next.
+class StoredGameWithoutBoardTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(StoredGameWithoutBoardTest, DealsANewGameInsteadOfAnEmptyBoard) {
+    ASSERT_TRUE(program::GameFolder::Generated()) << "no generated game folder";
+    const NMahJong::SGameKind* kind = NMahJong::FindPlaying(GetParam());
+    ASSERT_NE(kind, nullptr);
+    program::GameFolder folder;
+    folder.Write("data/mj/001.mj", session::FourTileLayout());
+    ASSERT_TRUE(folder.WriteOptions(session::OptionsText([&](OPropertyFile& o) {
+        o.SetInt("Game.Options.mini_help", 0);
+        o.SetInt("Game.Options.Autosave", 1);
+        o.SetInt("Game.Options.GameKind", kind->kind);
+        o.SetInt("m_playing_game", kind->playing);
+    })));
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start == 0 ? "first start" : "second start");
+        program::Started run(folder);
+        ASSERT_TRUE(run.created);
+        run.Click(400, 300);
+        run.Frames(2);
+        NMahJong::CAGame* game = TheGameScreen->Game();
+        ASSERT_NE(game, nullptr);
+        for (int i = 0; i < 400 && game->IsDealing(); ++i) run.Frames(1);
+        EXPECT_EQ(TheGameScreen->m_playing_game, kind->playing);
+        EXPECT_TRUE(game->HoldsBoard());
+        NMahJong::CGameField* board = nullptr;
+        if (auto* word = dynamic_cast<NMahJong::CWordGame*>(game)) board = word->Board();
+        if (auto* math = dynamic_cast<NMahJong::CMathGame*>(game)) board = math->Board();
+        ASSERT_NE(board, nullptr);
+        EXPECT_EQ(board->GetDieCount(), 4);
+        EXPECT_FALSE(TheGameScreen->IsGameOver());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WordAndArithmetic, StoredGameWithoutBoardTest,
+                         ::testing::Values(NMahJong::PlayingWord, NMahJong::PlayingMath),
+                         [](const auto& info) { return info.param == NMahJong::PlayingWord ? "Word" : "Math"; });
 
 TEST(EmptyBoard, NeverOverwritesTheStoredRunningGame) {
     if (!program::GameFolder::Generated()) GTEST_SKIP() << "the game folder has no generated data";
