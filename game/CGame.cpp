@@ -53,6 +53,7 @@ CGame::CGame(const SGameKind& kind, BoardMaker makeBoard, const OClip* backgroun
             StartLayout(static_cast<int>(i));
             break;
         }
+    if (m_layouts.empty()) CGameField::TellNoLayout();
 }
 
 CGame::~CGame() {

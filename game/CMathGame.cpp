@@ -205,6 +205,7 @@ CMathGame::CMathGame(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* s
             StartLayout(static_cast<int>(i));
             break;
         }
+    if (m_layouts.empty()) CGameField::TellNoLayout();
 }
 
 CMathGame::~CMathGame() {

@@ -225,6 +225,7 @@ CWordGame::CWordGame(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* s
             StartLayout(static_cast<int>(i));
             break;
         }
+    if (m_layouts.empty()) CGameField::TellNoLayout();
 }
 
 CWordGame::~CWordGame() {

@@ -226,6 +226,27 @@ INSTANTIATE_TEST_SUITE_P(WordAndArithmetic, StoredGameWithoutBoardTest,
                          ::testing::Values(NMahJong::PlayingWord, NMahJong::PlayingMath),
                          [](const auto& info) { return info.param == NMahJong::PlayingWord ? "Word" : "Math"; });
 
+TEST(EmptyBoard, NoLayoutAtAllIsToldOnce) {
+    ASSERT_TRUE(program::GameFolder::Generated()) << "no generated game folder";
+    for (int playing : {NMahJong::PlayingClassic, NMahJong::PlayingShuffle, NMahJong::PlayingWord,
+                        NMahJong::PlayingMath}) {
+        SCOPED_TRACE(playing);
+        program::GameFolder folder;
+        for (const auto& e : std::filesystem::directory_iterator(folder.Path("data/mj")))
+            folder.Remove("data/mj/" + e.path().filename().string());
+        ASSERT_TRUE(folder.WriteOptions(session::OptionsText([&](OPropertyFile& o) {
+            o.SetInt("Game.Options.mini_help", 0);
+            o.SetInt("Game.Options.GameKind", NMahJong::FindPlaying(playing)->kind);
+            o.SetInt("m_playing_game", playing);
+        })));
+        kit::ChangeDir in(folder.Path());
+        program::LoudBackend hb;
+        hb.quitAt = 60000;
+        program::Run(hb);
+        EXPECT_EQ(hb.LogCount(std::string("box |") + NMahJong::CGameField::kNoLayoutText), 1);
+    }
+}
+
 TEST(EmptyBoard, NeverOverwritesTheStoredRunningGame) {
     if (!program::GameFolder::Generated()) GTEST_SKIP() << "the game folder has no generated data";
     program::GameFolder folder;
