@@ -17,6 +17,7 @@
 #include "interface/SharedResources.h"
 #include "interface/SoundIds.h"
 #include "platform/Keys.h"
+#include "platform/Platform.h"
 #include "screens/Installation.h"
 #include "screens/AConfirmDialogs.h"
 #include "screens/AIntroWnd.h"
@@ -121,10 +122,23 @@ void AGameWnd::SaveOptions() {
     NOptionsFile::WriteKeys(o, Options);
     // A failed write leaves the old file as it was.
     lastSaveOk_ = OptionsFile.Write(Options);
-    if (!lastSaveOk_ && !saveFailureTold_) {
+    if (lastSaveOk_) return;
+    if (savingAtEnd_) {
+        // Nothing is left to save: a signal need not wait for the box.
+        plat::EndOnTerminationSignals();
+        const std::string& name = OptionsFile.FileName();
+        std::string path = !name.empty() && name[0] == '/' ? name : plat::CurrentDirectory() + "/" + name;
+        ErrorBox(kSaveFailedAtEndText, path.c_str());
+    } else if (!saveFailureTold_) {
         saveFailureTold_ = true;
         ErrorBox("%s", kSaveFailedText);
     }
+}
+
+void AGameWnd::SaveAtEnd() {
+    savingAtEnd_ = true;
+    SaveOptions();
+    savingAtEnd_ = false;
 }
 
 // ------------------------------------------------------------ creation ----

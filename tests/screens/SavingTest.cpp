@@ -9,14 +9,15 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "engine/OClipControl.h"
-#include "platform/Keys.h"
-#include "screens/AGameOverWnd.h"
 #include "game/CMathGame.h"
 #include "game/CWordGame.h"
 #include "game/GameKinds.h"
+#include "platform/Keys.h"
+#include "screens/AGameOverWnd.h"
 #include "screens/BattleField.h"
 #include "support/SessionSupport.h"
 
@@ -104,6 +105,51 @@ TEST_F(ReadOnlyFolderTest, ThePlayerIsToldOnceAndTheOldFileStays) {
     EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(TempDir::ReadAll(folder.Path("mahjong.dat")), before);
     for (const std::string& f : folder.Listing()) EXPECT_EQ(f.find(".tmp"), std::string::npos) << f;
+}
+
+// A backend whose message box at the end stands for one that is up when a
+// terminate signal comes; the run ends with 0 only when the signal waited.
+class SignalDuringTheLastBox : public plat::HeadlessBackend {
+public:
+    std::string expected;  // the box's text
+    int MessageBox(const std::string& title, const std::string& text) override {
+        if (text.find("beim Beenden") != std::string::npos) {
+            if (text != expected) std::_Exit(30);
+            std::raise(SIGTERM);
+        }
+        return plat::HeadlessBackend::MessageBox(title, text);
+    }
+};
+
+TEST(ReadOnlyFolderAtTheEnd, TheLastSaveSaysWhereAndASignalEndsTheProgramWhileTheBoxIsUp) {
+    ASSERT_TRUE(program::GameFolder::Generated()) << "no generated game folder";
+    GTEST_FLAG_SET(death_test_style, "fast");
+    program::GameFolder folder;
+    ASSERT_TRUE(folder.WriteOptions(session::OptionsText(nullptr)));
+    const std::string before = TempDir::ReadAll(folder.Path("mahjong.dat"));
+    namespace fs = std::filesystem;
+    const fs::perms perms = fs::status(folder.Path()).permissions();
+    auto run = [&] {
+        alarm(20);
+        // Read-only to the program: the superuser becomes a user without the
+        // right to write there; another user takes the right away.
+        if (geteuid() == 0) {
+            if (setgid(65534) != 0 || setuid(65534) != 0) std::_Exit(10);
+        } else {
+            fs::permissions(folder.Path(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                            fs::perm_options::remove);
+        }
+        kit::ChangeDir in(folder.Path());
+        SignalDuringTheLastBox hb;
+        hb.expected = "Die Punkte und Optionen konnten beim Beenden nicht gespeichert werden.\nDatei: " +
+                      folder.Path() + "/mahjong.dat";
+        hb.quitAt = 60000;
+        program::Run(hb);
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(run(), ::testing::KilledBySignal(SIGTERM), "");
+    fs::permissions(folder.Path(), perms);
+    EXPECT_EQ(TempDir::ReadAll(folder.Path("mahjong.dat")), before);
 }
 
 TEST(DamagedOptionsFile, IsKeptOnceBesideTheNewOne) {
