@@ -74,6 +74,7 @@ public:
     void LoadFromStore(OPropertyFile&) override {}
     bool IsGameOver() override;
     bool IsDealing() override { return false; }
+    bool HoldsBoard() override { return m_demo_board && m_demo_board->HoldsTiles(); }
     int DemoPairsRemoved() override { return m_demo_board->PairsRemoved(); }
 
     static bool IsDemoName(const std::string& name) { return IsDemoFileName(name, kMathDemoFolder); }

@@ -89,6 +89,7 @@ public:
     void LoadFromStore(OPropertyFile& store) override {}
     bool IsGameOver() override;
     bool IsDealing() override { return false; }
+    bool HoldsBoard() override { return m_demoBoard && m_demoBoard->HoldsTiles(); }
     int DemoPairsRemoved() override { return m_demoBoard->PairsRemoved(); }
 
     CDemoWordGameField* DemoBoard() const { return m_demoBoard; }

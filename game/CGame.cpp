@@ -53,6 +53,7 @@ CGame::CGame(const SGameKind& kind, BoardMaker makeBoard, const OClip* backgroun
             StartLayout(static_cast<int>(i));
             break;
         }
+    if (m_layouts.empty()) CGameField::TellNoLayout();
 }
 
 CGame::~CGame() {
@@ -174,6 +175,6 @@ bool CGame::IsGameOver() { return m_board && m_board->IsGameOver(); }
 
 bool CGame::IsDealing() { return m_board && m_board->IsDealing(); }
 
-bool CGame::HoldsBoard() { return m_board && (m_board->GetDieCount() > 0 || !m_board->Removed().empty()); }
+bool CGame::HoldsBoard() { return m_board && m_board->HoldsTiles(); }
 
 }  // namespace NMahJong

@@ -133,6 +133,12 @@ CGameField::EDealResult CGameField::ReadAndDealBounded(const std::string& path,
     return r;
 }
 
+void CGameField::TellNoLayout() {
+    if (noLayoutTold_) return;
+    noLayoutTold_ = true;
+    ErrorBox("%s", kNoLayoutText);
+}
+
 void CGameField::NewGame() {
     OClip local;
     const OClip* pictures = LayerPictures(local);
@@ -162,10 +168,7 @@ void CGameField::NewGame() {
                      broken.c_str());
         } else {
             Clear();
-            if (!noLayoutTold_) {
-                noLayoutTold_ = true;
-                ErrorBox("%s", kNoLayoutText);
-            }
+            TellNoLayout();
         }
     }
     SortByDepth();

@@ -36,6 +36,9 @@ public:
         "Fehler: Kein Spielfeld kann gelegt werden.\n Bitte neu installieren.";
     // Forgets that kNoLayoutText was said (the program's start-up state).
     static void ResetNoLayoutNotice() { noLayoutTold_ = false; }
+    // Says kNoLayoutText, once per run: also a game whose layout list is
+    // empty, which makes no board at all.
+    static void TellNoLayout();
     // The running score stays within what its labels show (eight digits):
     // a score restored from a file, and the points added to it, are kept in
     // 0 .. kMaxScore, so no sum can overflow.
@@ -89,6 +92,8 @@ public:
     void DecideGameOver();
     bool IsDealing() const { return m_dealing; }
     int GetDieCount() const { return static_cast<int>(m_board.size()); }
+    // Tiles on the board or removed from it: a deal or a restored game.
+    bool HoldsTiles() const { return !m_board.empty() || !m_removed.empty(); }
     void Clear();
     void SortByDepth();
     void EraseDie(CDie* die);

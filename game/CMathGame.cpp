@@ -205,6 +205,7 @@ CMathGame::CMathGame(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* s
             StartLayout(static_cast<int>(i));
             break;
         }
+    if (m_layouts.empty()) CGameField::TellNoLayout();
 }
 
 CMathGame::~CMathGame() {
@@ -443,6 +444,8 @@ void CMathGame::LoadFromStore(OPropertyFile& store) {
     m_bonus.Hide();
     ResetFade();
 }
+
+bool CMathGame::HoldsBoard() { return m_board && m_board->HoldsTiles(); }
 
 bool CMathGame::IsGameOver() {
     if (!m_board || !m_board->IsGameOver()) return false;

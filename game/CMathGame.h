@@ -91,6 +91,7 @@ public:
     void SaveToStore(OPropertyFile& store) override;
     void LoadFromStore(OPropertyFile& store) override;
     bool IsGameOver() override;
+    bool HoldsBoard() override;
     bool IsDealing() override;
 
     void StartLayout(int index);

@@ -225,6 +225,7 @@ CWordGame::CWordGame(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* s
             StartLayout(static_cast<int>(i));
             break;
         }
+    if (m_layouts.empty()) CGameField::TellNoLayout();
 }
 
 CWordGame::~CWordGame() {
@@ -520,6 +521,8 @@ bool CWordGame::IsGameOver() {
     if (m_board->GetReshuffles() == 0 && m_reshuffleButton) m_reshuffleButton->Hide();
     return true;
 }
+
+bool CWordGame::HoldsBoard() { return m_board && m_board->HoldsTiles(); }
 
 bool CWordGame::IsDealing() { return m_board && m_board->IsDealing(); }
 

@@ -113,6 +113,7 @@ public:
     void SaveToStore(OPropertyFile& store) override;
     void LoadFromStore(OPropertyFile& store) override;
     bool IsGameOver() override;
+    bool HoldsBoard() override;
     bool IsDealing() override;
 
     static constexpr const char* kVocabularyPath = "data/wj/eng.voc";

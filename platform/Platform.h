@@ -241,6 +241,11 @@ void ReleaseFreeMemory();
 // signal is ignored (the write fails instead).
 void InstallTerminationSignals();
 bool TakeTerminationRequest();
+// For the last moments of the program, when nothing is left to save: a
+// hang-up, terminate or interrupt signal ends the process at once again (one
+// that came since the last TakeTerminationRequest ends it now), so that a
+// message box at the end does not hold a signal back.
+void EndOnTerminationSignals();
 
 // Starts the desktop's opener with the address as its one argument (no shell).
 bool SpawnOpener(const std::string& address);

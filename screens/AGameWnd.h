@@ -50,6 +50,12 @@ public:
     static constexpr const char* kSaveFailedText =
         "Die Punkte und Optionen konnten nicht gespeichert werden (mahjong.dat).\n"
         "Sie bleiben erhalten, solange das Spiel l\xe4uft; beim n\xe4" "chsten Speichern wird es erneut versucht.";
+    // The save at the end of the program (SaveOptions). A failure is told
+    // with the file's full path (kSaveFailedAtEndText); a hang-up or terminate
+    // signal then ends the program at once, also while that box is up.
+    void SaveAtEnd();
+    static constexpr const char* kSaveFailedAtEndText =
+        "Die Punkte und Optionen konnten beim Beenden nicht gespeichert werden.\nDatei: %s";
     // Reads the options file into the store and the option keys into the
     // fields; a missing or damaged file gives the bad-file values.
     virtual void LoadOptions(bool atStartup);
@@ -123,6 +129,7 @@ private:
     bool lastSaveOk_ = true;
     bool saveFailureTold_ = false;
     std::optional<SPlayerOptions> chosenOptions_;
+    bool savingAtEnd_ = false;
 
 protected:
     // Whether the kind title is laid out (the settings' kind flag).

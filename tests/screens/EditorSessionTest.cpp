@@ -350,23 +350,41 @@ TEST_F(EditorSession, ALayoutBuiltByClicksIsFoundInTheChooserLoadedAndDeleted) {
     EXPECT_EQ(Editor()->Field()->Layout().layers, built.layers);
 }
 
+// The first row of the preview in which a tile is drawn (not the key colour).
+int TopTileRow(const OClip* preview) {
+    const OBitmap* p = preview ? preview->GetFrameBitmap(0) : nullptr;
+    if (!p) return -1;
+    for (int y = 0; y < p->Height(); ++y)
+        for (int x = 0; x < p->Width(); ++x)
+            if (p->GetPixel(x, y) != p->GetColorKey()) return y;
+    return -1;
+}
+
 TEST_F(EditorSession, TheChooserStepsThroughTheListAndDeletesTheShownLayout) {
     std::vector<std::string> paths;
-    for (const char* name : {"data/custom/0000.mj", "data/custom/0001.mj", "data/custom/0002.mj"})
-        paths.push_back(folder.Write(name, session::FourTileLayout()));
+    int row = 2;  // each layout's tiles lower than the one before
+    for (const char* name : {"data/custom/0000.mj", "data/custom/0001.mj", "data/custom/0002.mj"}) {
+        paths.push_back(folder.Write(name, session::FourTileLayout(row)));
+        row += 4;
+    }
     OpenEditor();
     OpenChooser();
     NMahJong::CSelectMJ* chooser = Chooser();
     ASSERT_TRUE(chooser->NextArrow()->visible);
     ASSERT_TRUE(chooser->PreviousArrow()->visible);
     ExpectPreview();
-    const OClip* first = chooser->Preview();
+    // Every step shows the layout stepped to.
+    std::vector<int> tops = {TopTileRow(chooser->Preview())};
     for (int expected : {1, 2, 0}) {
         ClickControl(chooser->NextArrow());
         EXPECT_EQ(chooser->Index(), expected);
         ExpectPreview();
+        tops.push_back(TopTileRow(chooser->Preview()));
     }
-    EXPECT_NE(chooser->Preview(), first);  // every step builds a new one
+    EXPECT_GE(tops[0], 0);
+    EXPECT_LT(tops[0], tops[1]);
+    EXPECT_LT(tops[1], tops[2]);
+    EXPECT_EQ(tops[3], tops[0]);
     ClickControl(chooser->PreviousArrow());
     EXPECT_EQ(chooser->Index(), 2);
     ExpectPreview();
