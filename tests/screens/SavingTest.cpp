@@ -153,7 +153,7 @@ TEST(ReadOnlyFolderAtTheEnd, TheLastSaveSaysWhereAndASignalEndsTheProgramWhileTh
 }
 
 TEST(DamagedOptionsFile, IsKeptOnceBesideTheNewOne) {
-    if (!program::GameFolder::Generated()) GTEST_SKIP() << "the game folder has no generated data";
+    ASSERT_TRUE(program::GameFolder::Generated()) << "the game folder has no generated data";
     program::GameFolder folder;
     folder.Write("mahjong.dat", "scores of years, damaged");
     kit::ChangeDir in(folder.Path());
@@ -294,7 +294,7 @@ TEST(EmptyBoard, NoLayoutAtAllIsToldOnce) {
 }
 
 TEST(EmptyBoard, NeverOverwritesTheStoredRunningGame) {
-    if (!program::GameFolder::Generated()) GTEST_SKIP() << "the game folder has no generated data";
+    ASSERT_TRUE(program::GameFolder::Generated()) << "the game folder has no generated data";
     program::GameFolder folder;
     // No layout of the folder can be dealt.
     for (const auto& e : std::filesystem::directory_iterator(folder.Path("data/mj")))
