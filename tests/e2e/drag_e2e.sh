@@ -18,7 +18,6 @@ fail() {
 rm -rf "$out"; mkdir -p "$out"
 game_folder "$out/game" "$data"
 game_folder "$out/probe" "$data"
-at() { awk -v n="$1" '$1 == n {print $2, $3}' "$out/points.txt"; }
 # A good options file: windowed, no chooser.
 printf 'Game = {\n Options = {\n mini_help=0\n Sound=1\n Autosave=0\n Skins=[0 0 0 0 0 0 0 0 0]\n }\n}\n' > "$out/start.txt"
 "$keyfile" encipher options "$out/start.txt" "$out/game/mahjong.dat"

@@ -298,7 +298,8 @@ TEST_F(WindowTest, RepaintingARegionAndTakingTheFocus) {
         ASSERT_TRUE(hb.PollEvent(e));
         EXPECT_EQ(e.type, EvType::Paint);
         w.Dispatch(e);
-        w.Frame(0);  // the repaint comes with the next frame
+        EXPECT_EQ(w.paints, before) << "the exposure is painted with the next frame";
+        w.Frame(0);
         EXPECT_EQ(w.paints, before + 1);
     }
     hb.ClearLog();
