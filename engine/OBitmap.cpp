@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -444,18 +445,20 @@ void OBitmap::FreeMask() {
 }
 
 void OBitmap::Fill(const RECT* part) {
+    if (part) FillClipped(part->left, part->top, part->right, part->bottom, fillColor);
+    else FillClipped(0, 0, Width(), Height(), fillColor);
+}
+
+void OBitmap::FillClipped(int l, int t, int r, int b, int rgb) {
     if (!HasPixels()) return;
-    int l = 0, t = 0, r = Width(), b = Height();
-    if (part) {
-        l = std::max(l, part->left);
-        t = std::max(t, part->top);
-        r = std::min(r, part->right);
-        b = std::min(b, part->bottom);
-    }
+    l = std::max(l, 0);
+    t = std::max(t, 0);
+    r = std::min(r, Width());
+    b = std::min(b, Height());
     if (l >= r || t >= b) return;
     const size_t n = static_cast<size_t>(r - l) * 3;
     uint8_t* first = GetBits() + Offset(l, t);
-    for (uint8_t* p = first; p < first + n; p += 3) Store3(p, fillColor);
+    for (uint8_t* p = first; p < first + n; p += 3) Store3(p, rgb);
     const int stride = Stride();
     uint8_t* row = first;
     for (int y = t + 1; y < b; ++y) {
@@ -479,6 +482,178 @@ int OBitmap::GetPixel(int x, int y) const {
     assert(x >= 0 && y >= 0 && x < Width() && y < Height());
     if (x < 0 || y < 0 || x >= Width() || y >= Height()) return 0;
     return static_cast<int>(Load3(GetBits() + Offset(x, y)));
+}
+
+// ------------------------------------------ files, copies and shapes ----
+
+bool OBitmap::LoadBmp(const char* path, bool keyTopLeft) {
+    std::vector<uint32_t> rgb;
+    int w = 0, h = 0;
+    if (!path || !plat::ReadBmp(path, rgb, w, h)) return false;
+    if (!Create(w, h, -1, nullptr)) return false;
+    for (int y = 0; y < h; ++y) {
+        uint8_t* d = GetRow(y);
+        const uint32_t* src = rgb.data() + static_cast<size_t>(y) * w;
+        for (int x = 0; x < w; ++x, d += 3) Store3(d, static_cast<int>(src[x]));
+    }
+    if (keyTopLeft) SetColorKey(-1);
+    return true;
+}
+
+bool OBitmap::MaskFromRenderings(const OBitmap* onBlack, const OBitmap* onWhite) {
+    if (!onBlack || !onWhite || !onBlack->HasPixels() || !onWhite->HasPixels()) return false;
+    const int w = onBlack->Width(), h = onBlack->Height();
+    if (onWhite->Width() != w || onWhite->Height() != h) return false;
+    OBitmap made;
+    if (!made.Create(w, h, onBlack->fillColor, nullptr) || !made.CreateMask()) return false;
+    uint8_t* mask = made.surface_->mask.data();
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* b = onBlack->GetRow(y);
+        const uint8_t* wh = onWhite->GetRow(y);
+        uint8_t* d = made.GetRow(y);
+        uint8_t* m = mask + static_cast<size_t>(h - 1 - y) * w;
+        for (int x = 0; x < w; ++x, b += 3, wh += 3, d += 3) {
+            int diff = 0;
+            for (int k = 0; k < 3; ++k) diff += wh[k] - b[k];
+            const int t = std::clamp(diff / 3, 0, 255);
+            m[x] = uint8_t(t);
+            // Over black a masked draw gives S * (256 - t) / 256.
+            for (int k = 0; k < 3; ++k) d[k] = uint8_t(std::min(255, b[k] * 256 / (256 - t)));
+        }
+    }
+    ReleaseSurface();
+    surface_ = made.surface_;
+    made.surface_ = new OSurface;
+    error_ = false;
+    fillColor = onBlack->fillColor;
+    return true;
+}
+
+bool OBitmap::SmoothFrom(const OBitmap* source) {
+    if (!source || !source->HasPixels() || source == this) return false;
+    const int sw = source->Width(), sh = source->Height();
+    OBitmap made;
+    if (!made.Create(sw + 1, sh + 1, source->fillColor, nullptr)) return false;
+    const uint8_t* smask = source->surface_->mask.empty() ? nullptr : source->surface_->mask.data();
+    uint8_t* dmask = smask ? made.CreateMask() : nullptr;
+    if (smask && !dmask) return false;
+    for (int Y = 0; Y <= sh; ++Y) {
+        uint8_t* d = made.GetRow(Y);
+        for (int X = 0; X <= sw; ++X, d += 3) {
+            int sum[3] = {0, 0, 0}, count = 0, maskSum = 0;
+            for (int y = Y - 1; y <= Y; ++y) {
+                for (int x = X - 1; x <= X; ++x) {
+                    if (x < 0 || y < 0 || x >= sw || y >= sh) {
+                        maskSum += 255;
+                        continue;
+                    }
+                    const uint8_t* p = source->GetBits() + source->Offset(x, y);
+                    for (int k = 0; k < 3; ++k) sum[k] += p[k];
+                    ++count;
+                    if (smask) maskSum += smask[static_cast<size_t>(sh - 1 - y) * sw + x];
+                }
+            }
+            for (int k = 0; k < 3; ++k) d[k] = uint8_t(sum[k] / count);
+            if (dmask) dmask[static_cast<size_t>(sh - Y) * (sw + 1) + X] = uint8_t(maskSum / 4);
+        }
+    }
+    made.level = source->level;
+    made.colorKey_ = source->colorKey_;
+    made.xOffset = source->xOffset;
+    made.yOffset = source->yOffset;
+    ReleaseSurface();
+    surface_ = made.surface_;
+    made.surface_ = new OSurface;
+    error_ = false;
+    fillColor = source->fillColor;
+    level = made.level;
+    colorKey_ = made.colorKey_;
+    xOffset = made.xOffset;
+    yOffset = made.yOffset;
+    return true;
+}
+
+void OBitmap::Copy(const OBitmap* source, int x, int y, const RECT* sourcePart) {
+    if (!source || !HasPixels() || !source->HasPixels()) return;
+    Span a;
+    if (!Place(source->Width(), source->Height(), Width(), Height(), x, y, sourcePart, a)) return;
+    const size_t n = static_cast<size_t>(a.w) * 3;
+    // Areas of one section may overlap: the rows go through a copy first.
+    std::vector<uint8_t> rows;
+    const bool sameSection = source->surface_->section == surface_->section;
+    if (sameSection) {
+        rows.resize(n * a.h);
+        for (int r = 0; r < a.h; ++r) std::memcpy(rows.data() + n * r, source->GetRow(a.sy + r) + a.sx * 3, n);
+    }
+    for (int r = 0; r < a.h; ++r) {
+        const uint8_t* from = sameSection ? rows.data() + n * r : source->GetRow(a.sy + r) + a.sx * 3;
+        std::memcpy(GetRow(a.dy + r) + a.dx * 3, from, n);
+    }
+}
+
+void OBitmap::Rectangle(int l, int t, int r, int b) {
+    if (l > r) std::swap(l, r);
+    if (t > b) std::swap(t, b);
+    if (l == r || t == b) return;
+    const int pw = std::max(ThePen.width, 1);
+    FillClipped(l, t, r, b, ThePen.color);
+    if (r - l > 2 * pw && b - t > 2 * pw) FillClipped(l + pw, t + pw, r - pw, b - pw, TheBrush.color);
+}
+
+void OBitmap::Ellipse(int l, int t, int r, int b) {
+    if (!HasPixels()) return;
+    if (l > r) std::swap(l, r);
+    if (t > b) std::swap(t, b);
+    if (l == r || t == b) return;
+    const double pw = std::max(ThePen.width, 1);
+    const double cx = (l + r) / 2.0, cy = (t + b) / 2.0;
+    const double ra = (r - l) / 2.0, rb = (b - t) / 2.0;
+    const double ia = ra - pw, ib = rb - pw;  // the inside, without the pen's band
+    auto inside = [](double dx, double dy, double a, double b) {
+        return a > 0 && b > 0 && (dx * dx) / (a * a) + (dy * dy) / (b * b) <= 1.0;
+    };
+    const int y0 = std::max(t, 0), y1 = std::min(b, Height());
+    const int x0 = std::max(l, 0), x1 = std::min(r, Width());
+    for (int y = y0; y < y1; ++y) {
+        const double dy = y + 0.5 - cy;
+        for (int x = x0; x < x1; ++x) {
+            const double dx = x + 0.5 - cx;
+            if (!inside(dx, dy, ra, rb)) continue;
+            Store3(GetBits() + Offset(x, y), inside(dx, dy, ia, ib) ? TheBrush.color : ThePen.color);
+        }
+    }
+}
+
+void OBitmap::Line(int x1, int y1, int x2, int y2) {
+    if (!HasPixels()) return;
+    const int pw = std::max(ThePen.width, 1), back = (pw - 1) / 2;
+    const long long dx = std::llabs(static_cast<long long>(x2) - x1);
+    const long long dy = -std::llabs(static_cast<long long>(y2) - y1);
+    const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+    long long err = dx + dy;
+    long long x = x1, y = y1;
+    while (x != x2 || y != y2) {
+        FillClipped(int(x) - back, int(y) - back, int(x) - back + pw, int(y) - back + pw, ThePen.color);
+        const long long e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
+void OBitmap::ShiftBrightness(int delta) {
+    if (!HasPixels()) return;
+    delta = std::clamp(delta, -255, 255);
+    const size_t n = static_cast<size_t>(Width()) * 3;
+    for (int y = 0; y < Height(); ++y) {
+        uint8_t* p = GetRow(y);
+        for (size_t i = 0; i < n; ++i) p[i] = uint8_t(std::clamp(p[i] + delta, 0, 255));
+    }
 }
 
 // ---------------------------------------------------------------- blits ----

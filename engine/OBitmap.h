@@ -115,6 +115,40 @@ public:
     // colour key, offsets and fill colour, in a section of its own.
     bool DeepCopy(const OBitmap* source);
 
+    // Loads a .bmp file (24-bit or palette, read by the platform's reader)
+    // into a section of its own; with keyTopLeft the top-left pixel becomes
+    // the colour key. False, and the bitmap as it was, for a file that cannot
+    // be read, is damaged or unsupported.
+    bool LoadBmp(const char* path, bool keyTopLeft = false);
+    // Makes this bitmap an image with a mask from two renderings of it of one
+    // size, over black and over white: a pixel's mask byte is the mean of the
+    // three channel differences white - black (0 where they agree: opaque),
+    // its colour the black rendering undone by that mask, so that a masked
+    // Draw over black or white gives the renderings back (up to rounding).
+    bool MaskFromRenderings(const OBitmap* onBlack, const OBitmap* onWhite);
+    // Makes this bitmap the 2 x 2 box smoothing of source, one pixel larger
+    // each way: pixel (X, Y) is the mean of source pixels (X - 1 .. X,
+    // Y - 1 .. Y) that lie inside it. A source mask is smoothed alike, the
+    // pixels outside counting as transparent. Fill colour, level, colour key
+    // and offsets come from the source.
+    bool SmoothFrom(const OBitmap* source);
+    // Copies the bytes of source (or sourcePart of it) placed and clipped as
+    // Draw does, without colour key, level or mask.
+    void Copy(const OBitmap* source, int x, int y, const RECT* sourcePart = nullptr);
+    // Shapes with ThePen (colour and width; every line is solid) and TheBrush
+    // (colour; solid), clipped to the image. A rectangle covers left..right - 1
+    // and top..bottom - 1: its border, pen width pixels thick, inside it, the
+    // rest filled with the brush. The ellipse is the one inscribed in such a
+    // rectangle: a band of pen width along its edge, the inside filled. A line
+    // runs from (x1, y1) towards (x2, y2), leaving out the end point; a pen
+    // wider than 1 draws a square of its width at each point, (width - 1) / 2
+    // pixels up and left of it.
+    void Rectangle(int left, int top, int right, int bottom);
+    void Ellipse(int left, int top, int right, int bottom);
+    void Line(int x1, int y1, int x2, int y2);
+    // Adds delta to every byte of the pixels, clamped to 0..255.
+    void ShiftBrightness(int delta);
+
     bool Error() const { return error_; }
     bool HasPixels() const;
     int Width() const { return surface_->width; }
@@ -182,6 +216,7 @@ private:
     void DrawSpans(const OSurface& mask, const uint8_t* srow, int ss, uint8_t* drow, int ds, int x0, int y0, int w,
                    int h);
     int Offset(int x, int y) const;  // byte offset of pixel (x, y) from GetBits()
+    void FillClipped(int left, int top, int right, int bottom, int rgb);  // right, bottom exclusive
 
     bool error_ = false;
     OSurface* surface_ = nullptr;

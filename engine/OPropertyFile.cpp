@@ -5,6 +5,7 @@
 #include <cctype>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -257,6 +258,12 @@ std::string OPropertyFile::Save() {
     return out;
 }
 
+int OPropertyFile::SaveFile(const char* path) {
+    std::string text = Save();
+    status_ = path && *path && WriteFileReplacing(path, text.data(), text.size()) ? 0 : 1;
+    return status_;
+}
+
 void OPropertyFile::Clear() { values_.clear(); }
 
 const std::string* OPropertyFile::Find(std::string_view key) {
@@ -296,9 +303,12 @@ double OPropertyFile::GetDouble(std::string_view key, double def) {
     return std::strtod(v->c_str(), nullptr);
 }
 
-std::vector<int> OPropertyFile::GetIntArray(std::string_view key, char separator) {
-    std::vector<int> out;
-    const std::string* v = Find(key);
+namespace {
+
+// The value without its first and last character, cut at the separator: runs
+// of separators count as one, leading and trailing ones are ignored.
+std::vector<std::string_view> ArrayPieces(const std::string* v, char separator) {
+    std::vector<std::string_view> out;
     if (!v || v->size() < 2) return out;
     std::string_view inner(v->data() + 1, v->size() - 2);
     size_t i = 0;
@@ -307,10 +317,47 @@ std::vector<int> OPropertyFile::GetIntArray(std::string_view key, char separator
         if (i >= inner.size()) break;
         size_t end = inner.find(separator, i);
         if (end == std::string_view::npos) end = inner.size();
-        out.push_back(DecimalPrefix(inner.substr(i, end - i)));
+        out.push_back(inner.substr(i, end - i));
         i = end;
     }
     return out;
+}
+
+std::string Fixed(double value) {
+    char text[512];  // "%f" of the largest double has 309 digits before the point
+    std::snprintf(text, sizeof text, "%f", value);
+    return text;
+}
+
+}  // namespace
+
+std::vector<int> OPropertyFile::GetIntArray(std::string_view key, char separator) {
+    std::vector<int> out;
+    for (std::string_view piece : ArrayPieces(Find(key), separator)) out.push_back(DecimalPrefix(piece));
+    return out;
+}
+
+std::vector<double> OPropertyFile::GetDoubleArray(std::string_view key, char separator) {
+    std::vector<double> out;
+    for (std::string_view piece : ArrayPieces(Find(key), separator))
+        out.push_back(std::strtod(std::string(piece).c_str(), nullptr));
+    return out;
+}
+
+std::vector<std::string> OPropertyFile::GetCharGrid(std::string_view key) {
+    std::vector<std::string> rows;
+    const std::string* v = Find(key);
+    if (!v) return rows;
+    // The parser keeps only "{", the bracketed groups and "}"; a value set
+    // by other means is read the same way, groups cut short by its end.
+    size_t i = 0;
+    while ((i = v->find('[', i)) != std::string::npos) {
+        size_t close = v->find(']', i + 1);
+        if (close == std::string::npos) close = v->size();
+        rows.push_back(v->substr(i + 1, close - i - 1));
+        i = close;
+    }
+    return rows;
 }
 
 std::string OPropertyFile::GetString(std::string_view key, const char* def) {
@@ -345,6 +392,56 @@ void OPropertyFile::SetIntArray(std::string_view key, const std::vector<int>& va
 }
 
 void OPropertyFile::SetString(std::string_view key, const std::string& text) { Store(key, Escape(text)); }
+
+void OPropertyFile::SetDouble(std::string_view key, double value) { Store(key, Fixed(value)); }
+
+void OPropertyFile::SetDoubleArray(std::string_view key, const double* values, int count, char separator) {
+    std::string s = "[";
+    for (int i = 0; i < count && values; ++i) {
+        if (i) s += separator;
+        s += Fixed(values[i]);
+    }
+    s += ']';
+    Store(key, std::move(s));
+}
+
+void OPropertyFile::SetDoubleArray(std::string_view key, const std::vector<double>& values, char separator) {
+    SetDoubleArray(key, values.data(), static_cast<int>(values.size()), separator);
+}
+
+bool OPropertyFile::SetCharGrid(std::string_view key, const std::vector<std::string>& rows) {
+    std::string s = "{";
+    for (const std::string& row : rows) {
+        if (row.find(']') != std::string::npos) {
+            status_ = 1;
+            return false;
+        }
+        s += '[';
+        s += row;
+        s += ']';
+    }
+    s += '}';
+    Store(key, std::move(s));
+    return true;
+}
+
+bool OPropertyFile::HasBlock(std::string_view block) const {
+    if (block.empty()) return true;
+    std::string prefix = std::string(block) + '.';
+    auto it = values_.lower_bound(prefix);
+    return it != values_.end() && it->first.compare(0, prefix.size(), prefix) == 0;
+}
+
+std::vector<std::pair<std::string, std::string>> OPropertyFile::ListBlock(std::string_view block) {
+    std::vector<std::pair<std::string, std::string>> out;
+    std::string prefix = block.empty() ? std::string() : std::string(block) + '.';
+    for (auto it = values_.lower_bound(prefix); it != values_.end(); ++it) {
+        if (it->first.compare(0, prefix.size(), prefix) != 0) break;
+        out.emplace_back(it->first.substr(prefix.size()), it->second);
+    }
+    status_ = block.empty() || !out.empty() ? 0 : 1;
+    return out;
+}
 
 std::string OPropertyFile::Escape(const std::string& text) {
     std::string s = "\"";

@@ -20,6 +20,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class OPropertyFile {
@@ -42,6 +43,9 @@ public:
 
     // The text of the whole map, blocks opened and closed in key order.
     std::string Save();
+    // Writes Save()'s text to the file through a checked temporary file that
+    // is renamed over it: 0 on success; 1 (and the old file kept) on failure.
+    int SaveFile(const char* path);
     // Empties the map only.
     void Clear();
 
@@ -55,6 +59,12 @@ public:
     // count as one, leading and trailing ones are ignored), each piece read
     // as a decimal prefix. An absent key gives an empty list.
     std::vector<int> GetIntArray(std::string_view key, char separator = ' ');
+    // The same for numbers with fractions: each piece's leading decimal
+    // number (0 when none).
+    std::vector<double> GetDoubleArray(std::string_view key, char separator = ' ');
+    // The rows of a character grid kept in an array block ("{[row][row]}"):
+    // every bracketed group without its brackets. An absent key gives no rows.
+    std::vector<std::string> GetCharGrid(std::string_view key);
     // The value without its quotes, escapes decoded, up to its first NUL
     // byte. An absent key gives `def` (an empty text for nullptr).
     std::string GetString(std::string_view key, const char* def);
@@ -67,6 +77,23 @@ public:
     void SetIntArray(std::string_view key, const std::vector<int>& values, char separator = ' ');
     // Quoted, with quote, tab, line feed, NUL and backslash escaped.
     void SetString(std::string_view key, const std::string& text);
+    // "%f".
+    void SetDouble(std::string_view key, double value);
+    // "[" values in "%f" separated by `separator` "]".
+    void SetDoubleArray(std::string_view key, const double* values, int count, char separator = ' ');
+    void SetDoubleArray(std::string_view key, const std::vector<double>& values, char separator = ' ');
+    // An array block of one bracketed group per row. A row holding "]" would
+    // end its group early: such a grid is refused (false, status 1, nothing
+    // stored). An empty grid is stored as "{}", which reads back as no rows.
+    bool SetCharGrid(std::string_view key, const std::vector<std::string>& rows);
+
+    // Blocks are the dotted prefixes of the stored keys: "Game" exists while a
+    // key "Game.<something>" does; "" is the top level, which always exists.
+    bool HasBlock(std::string_view block) const;
+    // Every entry inside the block (nested ones included), in key order, with
+    // its key relative to the block ("Options.Sound" inside "Game"). Status 0
+    // when the block exists, else 1 and no entries.
+    std::vector<std::pair<std::string, std::string>> ListBlock(std::string_view block);
 
     int Status() const { return status_; }
     const Map& Values() const { return values_; }

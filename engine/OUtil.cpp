@@ -3,11 +3,22 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <ctime>
 
 #include "platform/Platform.h"
 
 namespace {
 thread_local unsigned long g_seed = 1;
+
+std::string FormatV(const char* format, va_list ap) {
+    va_list again;
+    va_copy(again, ap);
+    int n = std::vsnprintf(nullptr, 0, format ? format : "", ap);
+    std::string text(n > 0 ? static_cast<size_t>(n) : 0, '\0');
+    if (n > 0) std::vsnprintf(text.data(), text.size() + 1, format, again);
+    va_end(again);
+    return text;
+}
 }
 
 int ORand() {
@@ -33,6 +44,39 @@ int ErrorBox(const char* format, ...) {
 
 void OpenDocument(const char* pathOrAddress) {
     if (pathOrAddress && *pathOrAddress) plat::Get().OpenAddress(pathOrAddress);
+}
+
+std::string ErrorLogPath() {
+    std::string dir = plat::ExecutableDirectory();
+    return dir.empty() ? std::string("!output.err") : dir + "/!output.err";
+}
+
+bool LogError(int code, const char* format, ...) {
+    if (code == 0) return false;
+    va_list ap;
+    va_start(ap, format);
+    std::string message = FormatV(format, ap);
+    va_end(ap);
+    char when[128] = "";
+    std::time_t now = std::time(nullptr);
+    if (const std::tm* local = std::localtime(&now)) std::strftime(when, sizeof when, "%c", local);
+    std::string line = std::to_string(code) + '\t' + when + '\t' + message + '\n';
+    return plat::AppendFile(ErrorLogPath(), line.data(), line.size());
+}
+
+bool AppendToFile(const char* path, const char* format, ...) {
+    if (!path || !*path) return false;
+    va_list ap;
+    va_start(ap, format);
+    std::string text = FormatV(format, ap);
+    va_end(ap);
+    return plat::AppendFile(path, text.data(), text.size());
+}
+
+bool TruncateFile(const char* path) { return path && *path && plat::TruncateFile(path); }
+
+void GetKeyStates(unsigned char states[256]) {
+    if (states) plat::Get().KeyStates(states);
 }
 
 OPoint3& OPoint3::Normalize() {

@@ -2,6 +2,8 @@
 // opening documents, and the three-component position with its arithmetic.
 #pragma once
 
+#include <string>
+
 // The program's own random generator: per-thread state, values 0..O_RAND_MAX.
 constexpr int O_RAND_MAX = 32767;
 int ORand();
@@ -16,6 +18,21 @@ int ErrorBox(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Hands a document or web address to the desktop's opener.
 void OpenDocument(const char* pathOrAddress);
+
+// Appends the line "code\tlocal time (\"%c\")\tmessage\n" to the error file
+// "!output.err" beside the program; a code of 0 writes nothing. False when
+// nothing could be written.
+bool LogError(int code, const char* format, ...) __attribute__((format(printf, 2, 3)));
+std::string ErrorLogPath();
+// Appends the formatted text to a regular file (made when missing); empties a
+// regular file (made when missing). False on failure or for anything else
+// under the name.
+bool AppendToFile(const char* path, const char* format, ...) __attribute__((format(printf, 2, 3)));
+bool TruncateFile(const char* path);
+
+// A snapshot of all 256 virtual keys (mouse buttons 1, 2 and 4 among them):
+// 0x80 for a key that is down, else 0.
+void GetKeyStates(unsigned char states[256]);
 
 struct OPoint2 {
     double x = 0, y = 0;

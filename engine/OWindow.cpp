@@ -48,6 +48,7 @@ bool OWindow::Create(const char* title, const char* className, int width, int he
 
 void OWindow::Show() {
     plat::Get().ShowWindow(showState_);
+    repaintDue_ = false;
     OnPaint(0);
     plat::Get().Present();
 }
@@ -82,7 +83,7 @@ int OWindow::Run() {
         int elapsed = static_cast<int>(b.Ticks() - lastFrame_);
         if (elapsed >= framePeriod_) {
             lastFrame_ = b.Ticks();
-            OnFrame(elapsed);
+            Frame(elapsed);
             b.Present();
             elapsed = static_cast<int>(b.Ticks() - lastFrame_);
         }
@@ -90,6 +91,14 @@ int OWindow::Run() {
     }
     OnDestroy();
     return exitValue;
+}
+
+void OWindow::Frame(int elapsedMs) {
+    if (repaintDue_) {
+        repaintDue_ = false;
+        OnPaint(0);
+    }
+    OnFrame(elapsedMs);
 }
 
 void OWindow::Dispatch(const plat::Event& e) {
@@ -103,15 +112,23 @@ void OWindow::Dispatch(const plat::Event& e) {
                 restorePosition_ = false;
                 plat::Get().SetWindowRect(x_, y_, width_, height_);
             }
+            // Restored or resized: what the window showed may be gone.
+            if (w > 0 && h > 0) repaintDue_ = true;
             OnSize();
             break;
         }
+        case EvType::Moved:
+            // A move may leave parts of the window unpainted (off the desktop
+            // before, or a window system that does not keep the picture).
+            repaintDue_ = true;
+            break;
         case EvType::Activate:
             restorePosition_ = true;
             OnActivate();
             break;
         case EvType::Paint:
-            OnPaint(0);
+            // Painted with the next frame: a burst of exposures paints once.
+            repaintDue_ = true;
             break;
         case EvType::KeyDown:
             OnKeyDown(e.key, GetModifiers());
@@ -234,6 +251,7 @@ bool OWindow::EnterFullScreen() {
     // A failed switch leaves the window as it was, flag cleared.
     if (!plat::Get().SetFullScreen(true)) return false;
     fullScreen_ = true;
+    repaintDue_ = true;
     return true;
 }
 
@@ -242,6 +260,7 @@ bool OWindow::LeaveFullScreen() {
     fullScreen_ = false;
     if (was) plat::Get().SetFullScreen(false);
     plat::Get().SetWindowRect(x_, y_, width_, height_);
+    if (was) repaintDue_ = true;
     return true;
 }
 
@@ -254,6 +273,27 @@ void OWindow::SetTitle(const char* format, ...) {
     title_ = text;
     plat::Get().SetTitle(title_);
 }
+
+void OWindow::TextOut(const char* text, int x, int y) {
+    if (!text || !*text) return;
+    OBitmap cell;
+    int w = 0, h = 0;
+    if (!cell.GetTextExtent(text, &w, &h) || w <= 0 || h <= 0) return;
+    if (!cell.Create(w, h, TheFont.backColor)) return;
+    cell.TextOut(text, 0, 1);  // device row 1 is image row 0
+    Blit(&cell, x, y, nullptr);
+}
+
+void OWindow::Invalidate(const RECT* part) {
+    plat::Area a;
+    if (part) {
+        if (part->right <= part->left || part->bottom <= part->top) return;
+        a = {part->left, part->top, part->right - part->left, part->bottom - part->top};
+    }
+    plat::Get().InvalidateArea(a);
+}
+
+void OWindow::SetFocus() { plat::Get().FocusWindow(); }
 
 void OWindow::AddControl(OControl* control) {
     if (!control) return;

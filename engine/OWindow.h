@@ -56,6 +56,14 @@ public:
     bool LeaveFullScreen();
     bool IsFullScreen() const { return fullScreen_; }
     void SetTitle(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // Writes the text with TheFont straight into the window, its cell's
+    // top-left at client (x, y) (opaque, in the font's back colour).
+    void TextOut(const char* text, int x, int y);
+    // Asks for the part (client coordinates, right and bottom exclusive), or
+    // the whole window, to be painted again: OnPaint follows from the loop.
+    void Invalidate(const RECT* part = nullptr);
+    // Takes the keyboard focus.
+    void SetFocus();
     void AddControl(OControl* control);
     // A control reports a command (the platform's controls call this).
     void ControlCommand(int id);
@@ -74,6 +82,11 @@ public:
 
     // Hands one platform event to the handlers (the loop calls it; tests may too).
     void Dispatch(const plat::Event& e);
+    // One frame of the loop: first the whole repaint (OnPaint) that an
+    // exposure, a move, a restore or a switch to or from full screen asked
+    // for since the last frame, once however many asked; then OnFrame.
+    void Frame(int elapsedMs);
+    bool RepaintDue() const { return repaintDue_; }
 
 protected:
     std::vector<OControl*> controls_;
@@ -93,4 +106,5 @@ private:
     uint32_t lastFrame_ = 0;
     int nextControlId_ = 100;
     bool restorePosition_ = false;
+    bool repaintDue_ = false;
 };

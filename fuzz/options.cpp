@@ -2,14 +2,19 @@
 // start-up: the option keys (a bad file gives the bad-file values), the score
 // table stored in them and the saved game on a classic board. Whatever the
 // text, the values are in their ranges, they write into a text that reads
-// back into the same values, and a restored board is one the board can save
-// and restore again.
+// back into the same values, a file the bad-file rule applies to is kept
+// beside the first file written over it, and a restored board is one the
+// board can save and restore again.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <random>
 #include <string>
 
 #include "engine/OBitmap.h"
 #include "engine/OClip.h"
+#include "engine/OKeyedFile.h"
+#include "engine/OKeys.h"
 #include "engine/OEngine.h"
 #include "engine/OPropertyFile.h"
 #include "engine/OWindow.h"
@@ -17,6 +22,7 @@
 #include "game/CAGame.h"
 #include "game/CGameField.h"
 #include "game/CMahJongCfg.h"
+#include "platform/Platform.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "screens/CScoreTable.h"
 #include "screens/OptionValues.h"
@@ -67,6 +73,48 @@ struct Board {
 
 int Count(NMahJong::CGameField& b) { return b.GetDieCount(); }
 
+// A folder of this run for the options file and its kept copy, removed at
+// the end.
+struct Folder {
+    std::filesystem::path path;
+    Folder() {
+        std::random_device rd;
+        do path = std::filesystem::temp_directory_path() / ("fuzz-options-" + std::to_string(rd()));
+        while (!std::filesystem::create_directory(path));
+    }
+    ~Folder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+const std::string& FileFolder() {
+    static const Folder folder;
+    static const std::string dir = folder.path.string();
+    return dir;
+}
+
+// The text as an enciphered options file, read, loaded and written over
+// once: the file is kept as the bad copy exactly when the rule applied.
+void CheckKeptCopy(const std::string& text) {
+    const std::string name = FileFolder() + "/mahjong.dat";
+    COptionsFile file(name);
+    std::filesystem::remove(file.BadCopyName());
+    if (!WriteKeyedFile(name, text, OKeys::Options)) return;
+    std::string original;
+    Check(plat::ReadRegularFile(name, original, size_t(1) << 30), "the file written");
+    file.Read();
+    OPropertyFile store;
+    SPlayerOptions o;
+    const bool good = file.Load(store, o);
+    NOptionsFile::WriteKeys(o, store);
+    Check(file.Write(store), "the file written over");
+    std::string kept;
+    const bool hasCopy = plat::ReadRegularFile(file.BadCopyName(), kept, size_t(1) << 30);
+    Check(hasCopy == !good, "a bad file is kept, a good one is not");
+    Check(!hasCopy || kept == original, "the kept copy is the file read");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -93,6 +141,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(NOptionsFile::ReadKeys(reread, back), "a written file is good");
     back.windowMode = o.windowMode;
     Check(back == o, "options round trip");
+
+    CheckKeptCopy(std::string(reinterpret_cast<const char*>(data), size));
 
     // The score table stored in them.
     CScoreTable table;

@@ -1,7 +1,8 @@
 // Screen-layout settings values from a settings text (what "mahjong.cfg"
 // deciphers into): any text is refused for missing keys or read into values
-// that every screen can use: sizes in range, finite geometry of sensible
-// size, picture paths inside the game folder.
+// that every screen can use: every integer in its key's range, finite
+// geometry and positions of sensible size, picture paths inside the game
+// folder.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -33,6 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Check(std::isfinite(v) && std::fabs(v) <= Cfg::kMaxCoordinate, k.name);
         } else if (k.type == Cfg::EKeyType::String) {
             Check(Cfg::IsGameFolderPath(cfg.*k.stringField), k.name);
+        } else if (k.type == Cfg::EKeyType::Int) {
+            Check(cfg.*k.intField >= k.intMin && cfg.*k.intField <= k.intMax, k.name);
+        } else if (k.type == Cfg::EKeyType::Position) {
+            const OPoint3& p = cfg.*k.pointField;
+            for (double v : {p.x, p.y, p.z}) Check(std::fabs(v) <= Cfg::kMaxCoordinate, k.name);
         }
     }
     // The window rectangles place and centre without overflow.

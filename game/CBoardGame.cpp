@@ -67,6 +67,7 @@ void CBoardGame::StartListedLayout() {
             StartLayout(static_cast<int>(i));
             return;
         }
+    if (m_layouts.empty()) CGameField::TellNoLayout();
 }
 
 void CBoardGame::StartLayout(int index) {
@@ -129,6 +130,8 @@ void CBoardGame::SetTileSet(int index) {
 bool CBoardGame::IsGameOver() { return m_board && m_board->IsGameOver(); }
 
 bool CBoardGame::IsDealing() { return m_board && m_board->IsDealing(); }
+
+bool CBoardGame::HoldsBoard() { return m_board && m_board->HoldsTiles(); }
 
 void CBoardGame::WriteSection(CTokenWriter& writer) {
     if (!m_board || !m_kind->sectionMarker) return;

@@ -42,6 +42,7 @@ public:
     void SetTileSet(int index) override;
     bool IsGameOver() override;
     bool IsDealing() override;
+    bool HoldsBoard() override;
     // The kind's marker, then the board's state; a kind appends its fields.
     void WriteSection(CTokenWriter& writer) override;
     void SaveFile() override;

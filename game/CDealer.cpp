@@ -125,6 +125,17 @@ void CDealer::RemoveDuplicatePositions(std::vector<SCellPos>& positions) {
     positions.swap(kept);
 }
 
+bool CDealer::WalkToPlacedTile(SCellPos& p) const {
+    if (!m_layers || p.layer < 0 || p.layer >= static_cast<int>(m_layers->size())) return false;
+    const CCellGrid& cells = (*m_layers)[p.layer]->Cells();
+    if (!cells.Contains(p.x, p.y) || cells.At(p.x, p.y) != CELL_TILE) return false;
+    int x = p.x;
+    while (cells.Contains(x + 2, p.y) && cells.At(x + 2, p.y) == CELL_TILE) x += 2;
+    if (!cells.Contains(x + 2, p.y) || cells.At(x + 2, p.y) != CELL_DEALT) return false;
+    p.x = x;
+    return true;
+}
+
 // Two different indices below n, the second drawn from the others; false when
 // there are fewer than two.
 static bool DrawTwo(int n, int& a, int& b) {

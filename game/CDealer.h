@@ -58,6 +58,12 @@ public:
     // The first x is -1 when there is none, -2 when there is only one.
     std::pair<SCellPos, SCellPos> FindFreePair();
     static void RemoveDuplicatePositions(std::vector<SCellPos>& positions);
+    // Walks from p to the right along its row, a tile (two cells) at a time,
+    // over '1' slots. When the run ends at a '2' cell, p moves to the run's
+    // last slot, next to that placed tile, and the answer is true. A run
+    // that ends at a '0' cell or the grid's edge, or a p not on a '1' cell of
+    // a layer, leaves p as it was.
+    bool WalkToPlacedTile(SCellPos& p) const;
 
     // The board built from the bottom up, pair by pair; true when it holds
     // exactly count tiles. Seeds the random generator with the time in seconds.

@@ -47,6 +47,4 @@ void CGame::LoadFromStore(OPropertyFile& store) {
     RefreshLabels();
 }
 
-bool CGame::HoldsBoard() { return m_board && (m_board->GetDieCount() > 0 || !m_board->Removed().empty()); }
-
 }  // namespace NMahJong

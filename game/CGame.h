@@ -18,7 +18,6 @@ public:
     void Undo() override;
     void ReadSection(CTokenReader& reader) override;
     void LoadFromStore(OPropertyFile& store) override;
-    bool HoldsBoard() override;
 
     static bool IsLayoutName(const std::string& name);
     // Reads tokens until the classic marker; false when the text ends first.

@@ -133,11 +133,19 @@ CGameField::EDealResult CGameField::ReadAndDealBounded(const std::string& path,
     return r;
 }
 
+void CGameField::TellNoLayout() {
+    if (noLayoutTold_) return;
+    noLayoutTold_ = true;
+    ErrorBox("%s", kNoLayoutText);
+}
+
 void CGameField::NewGame() {
     OClip local;
     const OClip* pictures = LayerPictures(local);
     EDealResult r = ReadAndDealBounded(m_layoutPath, pictures);
-    if (r == BadFile || r == NotFilled) {
+    if (r != Dealt && !m_fallback) {
+        Clear();
+    } else if (r == BadFile || r == NotFilled) {
         // A layout that cannot be read or filled: the first listed layout
         // that can be read and dealt is played instead (also when the broken
         // one is the first). With none the board stays empty, and the player
@@ -160,10 +168,7 @@ void CGameField::NewGame() {
                      broken.c_str());
         } else {
             Clear();
-            if (!noLayoutTold_) {
-                noLayoutTold_ = true;
-                ErrorBox("%s", kNoLayoutText);
-            }
+            TellNoLayout();
         }
     }
     SortByDepth();

@@ -36,6 +36,9 @@ public:
         "Fehler: Kein Spielfeld kann gelegt werden.\n Bitte neu installieren.";
     // Forgets that kNoLayoutText was said (the program's start-up state).
     static void ResetNoLayoutNotice() { noLayoutTold_ = false; }
+    // Says kNoLayoutText, once per run: also a game whose layout list is
+    // empty, which makes no board at all.
+    static void TellNoLayout();
     // The running score stays within what its labels show (eight digits):
     // a score restored from a file, and the points added to it, are kept in
     // 0 .. kMaxScore, so no sum can overflow.
@@ -77,6 +80,9 @@ public:
     }
     // Off hides every tile; on starts the deal-in.
     void Show(bool on);
+    // Off: a layout that cannot be read or dealt leaves the board empty, with
+    // no message and no other layout in its place (a preview of that file).
+    void SetFallback(bool on) { m_fallback = on; }
     // The hint at the next update, and no points for the next pair.
     void ForceHint();
     bool IsGameOver() const { return m_gameOver; }
@@ -86,6 +92,8 @@ public:
     void DecideGameOver();
     bool IsDealing() const { return m_dealing; }
     int GetDieCount() const { return static_cast<int>(m_board.size()); }
+    // Tiles on the board or removed from it: a deal or a restored game.
+    bool HoldsTiles() const { return !m_board.empty() || !m_removed.empty(); }
     void Clear();
     void SortByDepth();
     void EraseDie(CDie* die);
@@ -242,6 +250,7 @@ protected:
     const CDie* m_hoverSeen = nullptr;
 
 private:
+    bool m_fallback = true;
     static inline bool noLayoutTold_ = false;
 };
 

@@ -46,7 +46,15 @@ Key MakeKey(const char* name, T Cfg::*field, int def = 0, const char* text = nul
     return k;
 }
 
-Key IntKey(const char* name, int Cfg::*field, int def) { return MakeKey(name, field, def); }
+Key IntKey(const char* name, int Cfg::*field, int def, int lo, int hi) {
+    Key k = MakeKey(name, field, def);
+    k.intMin = lo;
+    k.intMax = hi;
+    return k;
+}
+
+constexpr int kPlace = static_cast<int>(Cfg::kMaxCoordinate);
+constexpr int kLevel = Cfg::kMaxLevel;
 Key DoubleKey(const char* name, double Cfg::*field) { return MakeKey(name, field); }
 // The board's geometry: without it no tile can be placed.
 Key Required(Key k) {
@@ -65,33 +73,33 @@ std::vector<Key> MakeKeys() {
         Required(DoubleKey("layer_dpos_x", &Cfg::layer_dpos_x)),
         Required(DoubleKey("layer_dpos_y", &Cfg::layer_dpos_y)),
         Required(DoubleKey("layer_dpos_z", &Cfg::layer_dpos_z)),
-        Required(IntKey("m_field_width", &Cfg::m_field_width, 0)),
-        Required(IntKey("m_field_height", &Cfg::m_field_height, 0)),
+        Required(IntKey("m_field_width", &Cfg::m_field_width, 0, 0, Cfg::kMaxFieldTiles)),
+        Required(IntKey("m_field_height", &Cfg::m_field_height, 0, 0, Cfg::kMaxFieldTiles)),
         Required(DoubleKey("m_delta_x", &Cfg::m_delta_x)),
         Required(DoubleKey("m_delta_y", &Cfg::m_delta_y)),
-        IntKey("m_layers_count", &Cfg::m_layers_count, 0),
-        IntKey("m_hint", &Cfg::m_hint, 0),
-        IntKey("m_score_per_jong", &Cfg::m_score_per_jong, 0),
-        IntKey("m_select_mj_x", &Cfg::m_select_mj_x, 0),
-        IntKey("m_select_mj_y", &Cfg::m_select_mj_y, 0),
-        IntKey("m_select_mj_w", &Cfg::m_select_mj_w, 0),
-        IntKey("m_select_mj_h", &Cfg::m_select_mj_h, 0),
-        IntKey("m_game_over_wnd_x", &Cfg::m_game_over_wnd_x, 0),
-        IntKey("m_game_over_wnd_y", &Cfg::m_game_over_wnd_y, 0),
-        IntKey("m_game_over_wnd_w", &Cfg::m_game_over_wnd_w, 0),
-        IntKey("m_game_over_wnd_h", &Cfg::m_game_over_wnd_h, 0),
-        IntKey("m_question_wnd_x", &Cfg::m_question_wnd_x, 0),
-        IntKey("m_question_wnd_y", &Cfg::m_question_wnd_y, 0),
-        IntKey("m_question_wnd_w", &Cfg::m_question_wnd_w, 0),
-        IntKey("m_question_wnd_h", &Cfg::m_question_wnd_h, 0),
-        IntKey("m_new_game_wnd_x", &Cfg::m_new_game_wnd_x, 0),
-        IntKey("m_new_game_wnd_y", &Cfg::m_new_game_wnd_y, 0),
-        IntKey("m_new_game_wnd_w", &Cfg::m_new_game_wnd_w, 0),
-        IntKey("m_new_game_wnd_h", &Cfg::m_new_game_wnd_h, 0),
-        IntKey("m_d_alpha", &Cfg::m_d_alpha, 2),
-        IntKey("m_min_alpha", &Cfg::m_min_alpha, 170),
-        IntKey("m_mdt_alphabonus", &Cfg::m_mdt_alphabonus, 10),
-        IntKey("m_pdt_alphabonus", &Cfg::m_pdt_alphabonus, 10),
+        IntKey("m_layers_count", &Cfg::m_layers_count, 0, 0, Cfg::kMaxLayers),
+        IntKey("m_hint", &Cfg::m_hint, 0, 0, Cfg::kMaxHintDelay),
+        IntKey("m_score_per_jong", &Cfg::m_score_per_jong, 0, 0, Cfg::kMaxPointsPerTile),
+        IntKey("m_select_mj_x", &Cfg::m_select_mj_x, 0, -kPlace, kPlace),
+        IntKey("m_select_mj_y", &Cfg::m_select_mj_y, 0, -kPlace, kPlace),
+        IntKey("m_select_mj_w", &Cfg::m_select_mj_w, 0, 0, Cfg::kScreenW),
+        IntKey("m_select_mj_h", &Cfg::m_select_mj_h, 0, 0, Cfg::kScreenH),
+        IntKey("m_game_over_wnd_x", &Cfg::m_game_over_wnd_x, 0, -kPlace, kPlace),
+        IntKey("m_game_over_wnd_y", &Cfg::m_game_over_wnd_y, 0, -kPlace, kPlace),
+        IntKey("m_game_over_wnd_w", &Cfg::m_game_over_wnd_w, 0, 0, Cfg::kScreenW),
+        IntKey("m_game_over_wnd_h", &Cfg::m_game_over_wnd_h, 0, 0, Cfg::kScreenH),
+        IntKey("m_question_wnd_x", &Cfg::m_question_wnd_x, 0, -kPlace, kPlace),
+        IntKey("m_question_wnd_y", &Cfg::m_question_wnd_y, 0, -kPlace, kPlace),
+        IntKey("m_question_wnd_w", &Cfg::m_question_wnd_w, 0, 0, Cfg::kScreenW),
+        IntKey("m_question_wnd_h", &Cfg::m_question_wnd_h, 0, 0, Cfg::kScreenH),
+        IntKey("m_new_game_wnd_x", &Cfg::m_new_game_wnd_x, 0, -kPlace, kPlace),
+        IntKey("m_new_game_wnd_y", &Cfg::m_new_game_wnd_y, 0, -kPlace, kPlace),
+        IntKey("m_new_game_wnd_w", &Cfg::m_new_game_wnd_w, 0, 0, Cfg::kScreenW),
+        IntKey("m_new_game_wnd_h", &Cfg::m_new_game_wnd_h, 0, 0, Cfg::kScreenH),
+        IntKey("m_d_alpha", &Cfg::m_d_alpha, 2, 0, kLevel),
+        IntKey("m_min_alpha", &Cfg::m_min_alpha, 170, 0, kLevel),
+        IntKey("m_mdt_alphabonus", &Cfg::m_mdt_alphabonus, 10, 0, kLevel),
+        IntKey("m_pdt_alphabonus", &Cfg::m_pdt_alphabonus, 10, 0, kLevel),
         StringKey("m_wordgame", &Cfg::m_wordgame, "clp/gb1.clp"),
         StringKey("m_mathgame", &Cfg::m_mathgame, "clp/gb1.clp"),
         StringKey("m_game", &Cfg::m_game, "clp/gb2.clp"),
@@ -175,12 +183,12 @@ std::vector<Key> MakeKeys() {
         if (name)
             k.push_back(PointKey(name, field));
         else
-            k.push_back(IntKey("m_layerswidth", &Cfg::m_layerswidth, -1));
+            k.push_back(IntKey("m_layerswidth", &Cfg::m_layerswidth, -1, -Cfg::kScreenW, Cfg::kScreenW));
     }
-    k.push_back(IntKey("m_pprevwidth", &Cfg::m_pprevwidth, 550));
-    k.push_back(IntKey("m_pprevheight", &Cfg::m_pprevheight, 400));
-    k.push_back(IntKey("m_pprevalpha", &Cfg::m_pprevalpha, 0));
-    k.push_back(IntKey("m_d_demo", &Cfg::m_d_demo, 3));
+    k.push_back(IntKey("m_pprevwidth", &Cfg::m_pprevwidth, 550, 0, Cfg::kScreenW));
+    k.push_back(IntKey("m_pprevheight", &Cfg::m_pprevheight, 400, 0, Cfg::kScreenH));
+    k.push_back(IntKey("m_pprevalpha", &Cfg::m_pprevalpha, 0, 0, kLevel));
+    k.push_back(IntKey("m_d_demo", &Cfg::m_d_demo, 3, 0, kLevel));
     k.push_back(FlagKey("m_kind", &Cfg::m_kind, 1));
     return k;
 }
@@ -235,7 +243,7 @@ void CMahJongCfg::ReadKeys(OPropertyFile& text) {
     for (const SKey& k : Keys()) {
         switch (k.type) {
         case EKeyType::Int:
-            this->*k.intField = text.GetInt(k.name, k.intDefault);
+            this->*k.intField = std::clamp(text.GetInt(k.name, k.intDefault), k.intMin, k.intMax);
             break;
         case EKeyType::Double: {
             // Screen geometry: a value that is not a finite number of sensible
@@ -256,6 +264,9 @@ void CMahJongCfg::ReadKeys(OPropertyFile& text) {
         case EKeyType::Position: {
             // "[x y z]": the first three numbers; fewer keep the rest.
             std::vector<int> v = text.GetIntArray(k.name, ' ');
+            if (v.size() > 3) v.resize(3);
+            auto beyond = [](int e) { return e < -kMaxCoordinate || e > kMaxCoordinate; };
+            if (std::any_of(v.begin(), v.end(), beyond)) break;
             OPoint3& p = this->*k.pointField;
             if (v.size() > 0) p.x = v[0];
             if (v.size() > 1) p.y = v[1];
@@ -264,7 +275,6 @@ void CMahJongCfg::ReadKeys(OPropertyFile& text) {
         }
         }
     }
-    ClampSizes();
 }
 
 bool CMahJongCfg::HasRequiredKeys(OPropertyFile& text) {
@@ -288,16 +298,6 @@ bool CMahJongCfg::IsGameFolderPath(const std::string& path) {
         start = end + 1;
     }
     return true;
-}
-
-void CMahJongCfg::ClampSizes() {
-    m_field_width = std::clamp(m_field_width, 0, kMaxFieldTiles);
-    m_field_height = std::clamp(m_field_height, 0, kMaxFieldTiles);
-    m_layers_count = std::clamp(m_layers_count, 0, kMaxLayers);
-    for (int* w : {&m_select_mj_w, &m_game_over_wnd_w, &m_question_wnd_w, &m_new_game_wnd_w, &m_pprevwidth})
-        *w = std::clamp(*w, 0, kScreenW);
-    for (int* h : {&m_select_mj_h, &m_game_over_wnd_h, &m_question_wnd_h, &m_new_game_wnd_h, &m_pprevheight})
-        *h = std::clamp(*h, 0, kScreenH);
 }
 
 void CMahJongCfg::LoadSharedClips() {

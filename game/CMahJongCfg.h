@@ -42,16 +42,17 @@ public:
 
     // Reads every key of Keys() from parsed settings text: a missing key gives
     // the key's default, a missing or empty position keeps the position as it
-    // is. Sizes that would make no sensible screen or board are then kept in
-    // range (ClampSizes), and geometry that is not a finite number of sensible
-    // size reads as missing (kMaxCoordinate).
+    // is. Every integer is kept in its key's range (intMin .. intMax), so the
+    // screens can do their arithmetic on it; geometry that is not a finite
+    // number of sensible size, and a position with a number beyond
+    // kMaxCoordinate, read as missing.
     void ReadKeys(OPropertyFile& text);
 
     static constexpr const char* kFileName = "mahjong.cfg";
     static constexpr const char* kLoadFailedText = "Fehler beim Laden.\n Bitte neu installieren.";
     static constexpr int kLoadFailedExit = 255;
 
-    // Bounds kept by ClampSizes, each from 0: the field size, the layer count,
+    // Bounds of the integer keys, each from 0: the field size, the layer count,
     // and the window and preview sizes (at most the screen). A layout line
     // holds at most 499 cells, so the field is at most 249 tiles either way;
     // the editor keeps one tile list per layer and the layer pictures have 9
@@ -59,8 +60,15 @@ public:
     static constexpr int kMaxFieldTiles = 249;
     static constexpr int kMaxLayers = 9;
     static constexpr int kScreenW = 800, kScreenH = 600;
-    // Geometry values (the double keys) beyond this, and values that are not
-    // finite, read as missing.
+    // Transparency levels and their steps.
+    static constexpr int kMaxLevel = 255;
+    // The hint delay (an hour, in ms) and the points of a tile (so that no
+    // game's sum of points can overflow).
+    static constexpr int kMaxHintDelay = 3600000;
+    static constexpr int kMaxPointsPerTile = 100000;
+    // Geometry values (the double keys, the numbers of a position, the places
+    // of the windows) beyond this, and values that are not finite, read as
+    // missing; window places are kept within it.
     static constexpr double kMaxCoordinate = 1e6;
 
     // Window rectangles: x or y of -1 centres the window along that axis.
@@ -78,6 +86,7 @@ public:
         OPoint3 CMahJongCfg::*pointField = nullptr;
         bool CMahJongCfg::*flagField = nullptr;      // Flag: an int, true when above 0
         int intDefault = 0;                          // Int and Flag
+        int intMin = 0, intMax = 0;                  // Int: the range a value is kept in
         double doubleDefault = 0;
         const char* stringDefault = nullptr;
         // A file without this key is no settings file of the game: the
@@ -168,7 +177,6 @@ public:
 
 private:
     void LoadSharedClips();
-    void ClampSizes();
 
     OClip m_math_background, m_shuf_background, m_word_background, m_game_background;
     OClip m_question_background;

@@ -197,6 +197,7 @@ public:
         if (m_record) return m_demoBoard->IsGameOver() && m_demoBoard->IsIdle();
         return m_reader.AtEnd() && m_demoBoard->IsIdle();
     }
+    bool HoldsBoard() override { return m_demoBoard && m_demoBoard->HoldsTiles(); }
     int DemoPairsRemoved() override { return DemoBoard()->PairsRemoved(); }
 
     Board* DemoBoard() const { return m_demoBoard; }

@@ -90,6 +90,13 @@ CSelectMJ::CSelectMJ(int index, CMahJongCfg* cfg, std::vector<std::string>* layo
     m_title->SetPos((w - m_title->GetWidth()) / 2, kTitleY, kTitleZ);
     AddWidget(m_title);
 
+    m_unreadable = new CLabel(this, TheGlyphFonts[1], 0, nullptr, nullptr, nullptr, nullptr, 0);
+    m_unreadable->SetText(kUnreadableText, 0, 0, 0, 0);
+    m_unreadable->SetPos(kPreviewX + (kPreviewW - m_unreadable->GetWidth()) / 2,
+                         kPreviewY + (kPreviewH - LabelHeight(m_unreadable)) / 2, kTitleZ);
+    m_unreadable->Hide();
+    AddWidget(m_unreadable);
+
     UpdateDeleteButton();
     Refresh();
 
@@ -150,17 +157,25 @@ void CSelectMJ::Refresh() {
         RemoveClip(m_preview, true);
         m_preview = nullptr;
     }
+    m_readable = false;
+    m_unreadable->Hide();
     const std::string* path = CurrentPath();
     if (!path || !m_preview_screen->BackBuffer()) return;
     OBitmap* picture = nullptr;
     {
         int score = 0;
         CShufGameField board(m_cfg, m_preview_screen, *path, &score);
+        // The preview is of this file: no other layout stands in for it.
+        board.SetFallback(false);
         board.StartNewGame();
-        m_preview_screen->SortClips();
-        m_preview_screen->FullRedraw();
-        picture = MakePreview(m_preview_screen->BackBuffer(), kPreviewW, kPreviewH);
+        m_readable = board.GetDieCount() > 0;
+        if (m_readable) {
+            m_preview_screen->SortClips();
+            m_preview_screen->FullRedraw();
+            picture = MakePreview(m_preview_screen->BackBuffer(), kPreviewW, kPreviewH);
+        }
     }
+    if (!m_readable) m_unreadable->Show();
     if (!picture) return;
     m_preview = new OClip();
     m_preview->AddFrame(picture);
@@ -196,10 +211,14 @@ void CSelectMJ::OnCommand(CLabel* widget) {
         Result = Cancelled;
         Deactivate(Cancelled);
     } else if (widget == m_ok) {
+        // A layout that cannot be read is not chosen: its message stays.
+        if (CurrentPath() && !m_readable) return;
         // Nothing to choose from an empty list.
         Result = CurrentPath() ? Chosen : Cancelled;
         Deactivate(Result);
     } else if (widget == m_delete) {
+        // The chooser's question has no shadows.
+        m_question->SetShadows(false);
         if (CurrentPath() && ActiveSlot()) m_question->Activate(ActiveSlot());
     }
 }

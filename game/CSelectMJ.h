@@ -7,7 +7,9 @@
 // it. Result stays Open until "Ok" (Chosen) or "Abbrechen" (Cancelled); the
 // deletion of the last layout also closes it as cancelled. The opener reads
 // Result and Index, then deletes the chooser. It expects a non-empty list; an
-// empty one shows no preview and closes as cancelled on "Ok".
+// empty one shows no preview and closes as cancelled on "Ok". A layout that
+// cannot be read shows kUnreadableText in place of its preview, and "Ok" on
+// it leaves the chooser open.
 #pragma once
 
 #include <string>
@@ -30,6 +32,7 @@ class CSelectMJ : public AMyEngine {
 public:
     enum EResult : int { Open = -100, Chosen = 0, Cancelled = 1 };
     static constexpr int kPreviewW = 280, kPreviewH = 210;
+    static constexpr const char* kUnreadableText = "Diese Datei kann\nnicht gelesen werden.";
 
     CSelectMJ(int index, CMahJongCfg* cfg, std::vector<std::string>* layouts, OWindow* window, int x, int y,
               int w, int h);
@@ -63,6 +66,8 @@ public:
     OClip* Preview() const { return m_preview; }
     AMyEngine* PreviewScreen() const { return m_preview_screen; }
     CQuestionWnd* Question() const { return m_question; }
+    // Shown while the current layout cannot be read.
+    CLabel* UnreadableLabel() const { return m_unreadable; }
 
 private:
     CBubleButton* MakeButton(const char* text);
@@ -82,6 +87,8 @@ private:
     OClip* m_frame = nullptr;
     CLabel* m_title = nullptr;
     CQuestionWnd* m_question = nullptr;
+    CLabel* m_unreadable = nullptr;
+    bool m_readable = false;  // the current layout was read and dealt
     OClip* m_bottom_shadow = nullptr;
     OClip* m_right_shadow = nullptr;
 };

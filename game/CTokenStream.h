@@ -11,6 +11,8 @@ class CTokenWriter {
 public:
     CTokenWriter& WriteInt(int v);
     CTokenWriter& WriteInt2(int v) { return WriteInt(v); }
+    // The number and its own blank: a whole token.
+    CTokenWriter& WriteIntToken(int v) { return WriteInt(v).WriteChar(' '); }
     CTokenWriter& WriteUInt(unsigned v);
     CTokenWriter& WriteString(const std::string& s);
     CTokenWriter& WriteCStr(const char* s);
@@ -19,6 +21,8 @@ public:
     void Clear() { m_text.clear(); }
     bool IsEmpty() const { return m_text.empty(); }
     std::string Text() const { return std::string(m_text.begin(), m_text.end()); }
+    // The caller's string becomes a copy of the text.
+    void CopyText(std::string& out) const { out.assign(m_text.begin(), m_text.end()); }
     const std::vector<char>& Data() const { return m_text; }
 
     // Writes the text to a file, after the old contents when append is set.

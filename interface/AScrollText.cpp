@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/OJpeg.h"
+#include "engine/ORect.h"
 
 namespace {
 
@@ -271,8 +272,10 @@ void AScrollText::Parse(std::string text, int align, bool append) {
     if (!append) {
         Clear();
         source_.clear();
+        sourceParts_.clear();
     }
     source_ += text;
+    sourceParts_.emplace_back(text, align);
     if (text.empty() || text == " ") return;
     text += " \n";
     const OFont startFont = font_;
@@ -281,6 +284,18 @@ void AScrollText::Parse(std::string text, int align, bool append) {
     for (size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
         if (nl > start) FillParagraph(text.substr(start, nl - start), startFont, align);
     font_ = startFont;
+}
+
+void AScrollText::Resize(int w, int h) {
+    frame_->Create(w, h, font_.backColor);
+    frame_->SetColorKey(font_.backColor);
+    width = w;
+    height = h;
+    const std::vector<std::pair<std::string, int>> parts = std::move(sourceParts_);
+    sourceParts_.clear();
+    if (parts.empty()) Parse("", Left, false);
+    for (size_t i = 0; i < parts.size(); ++i) Parse(parts[i].first, parts[i].second, i > 0);
+    Render(0, false);
 }
 
 void AScrollText::FillParagraph(const std::string& paragraph, const OFont& startFont, int& align) {
@@ -400,9 +415,11 @@ void AScrollText::FillParagraph(const std::string& paragraph, const OFont& start
             } else {
                 // Too wide for any line: the line so far is closed and the
                 // word gets a line of its own.
-                const int ownHeight = std::max(lineHeight, word->isPicture ? word->height : 0);
                 --count;
+                // Closing the line before starts the next one at the current
+                // font's height, so the word's line has its own height.
                 if (!line->words.empty()) close();
+                const int ownHeight = std::max(lineHeight, word->isPicture ? word->height : 0);
                 auto own = std::make_unique<AScrollString>();
                 own->width = w;
                 own->height = ownHeight;
@@ -488,6 +505,15 @@ void AScrollText::DrawText(const std::string& text, const OFont& f, int x, int y
     }
 }
 
+void AScrollText::FillInverse(int x, int y, int w, int h, const OFont& f) {
+    if (w <= 0 || h <= 0) return;
+    const RECT part{x, y, x + w, y + h};
+    const int fill = frame_->fillColor;
+    frame_->fillColor = f.color;  // the background once the colours are swapped
+    frame_->Fill(&part);
+    frame_->fillColor = fill;
+}
+
 void AScrollText::DrawLine(const AScrollString& line, int y) {
     const int W = width;
     int x = 0;
@@ -497,10 +523,11 @@ void AScrollText::DrawLine(const AScrollString& line, int y) {
     for (const auto& wp : line.words) {
         const AScrollWord& word = *wp;
         if (word.text == "\t" && !word.isPicture) {
-            x += TabBlanks * BlankWidth(word.font);
-            continue;
-        }
-        if (word.isPicture) {
+            const int advance = TabBlanks * BlankWidth(word.font);
+            // A tab is blank room: on an inverse line it is filled like a gap.
+            if (line.inverse) FillInverse(x, y, advance + word.width, line.height, word.font);
+            x += advance;
+        } else if (word.isPicture) {
             if (const OBitmap* pic = Picture(word.text)) {
                 int off = 0;
                 if (line.pictureIsLower) {
@@ -525,7 +552,10 @@ void AScrollText::DrawLine(const AScrollString& line, int y) {
             }
         }
         x += word.width;
-        if (word.width != 0) x += line.gap;
+        if (word.width != 0) {
+            if (line.inverse) FillInverse(x, y, line.gap, line.height, word.font);
+            x += line.gap;
+        }
     }
 }
 

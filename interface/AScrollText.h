@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/OBitmap.h"
@@ -78,6 +79,10 @@ public:
     // Parses the mark-up and appends its lines; append false deletes every
     // line and empties the source text first (the pictures stay).
     void Parse(std::string text, int align, bool append);
+    // A new frame of w x h, and the source text parsed again into lines of
+    // the new width (each text with the alignment it came with), drawn from
+    // the first line.
+    void Resize(int w, int h);
     // Enters a picture under the name unless the name is taken. Not owned.
     void AddPicture(const std::string& name, OBitmap* picture);
     // Draws the lines from line pos, or from pixel pos in pixel mode.
@@ -93,6 +98,8 @@ public:
 
     int LineCount() const { return static_cast<int>(lines_.size()); }
     const AScrollString* Line(int i) const;
+    // An inverse line is drawn with text and background colour swapped, its
+    // gaps filled with the swapped background.
     void SetLineInverse(int i, bool on);
     const std::string& SourceText() const { return source_; }
     OBitmap* FrameBitmap() const { return frame_; }
@@ -109,6 +116,8 @@ private:
     void Declare(const std::string& word, bool jpeg);
     void FillParagraph(const std::string& paragraph, const OFont& startFont, int& align);
     void DrawLine(const AScrollString& line, int y);
+    // Fills room between the words of an inverse line with the swapped background of font f.
+    void FillInverse(int x, int y, int w, int h, const OFont& f);
     void DrawText(const std::string& text, const OFont& f, int x, int y, int edge);
 
     OBitmap* frame_ = nullptr;
@@ -121,4 +130,6 @@ private:
     int shadowX_ = 1, shadowY_ = 1;
     int lineSpacing_ = 2;
     std::string source_;
+    // The texts of the source with the alignment each was parsed with, for Resize.
+    std::vector<std::pair<std::string, int>> sourceParts_;
 };

@@ -55,7 +55,7 @@ ATextBox::ATextBox(OEngine* owner, int x, int y, int z, int width, const OClipBu
                             height_ - marginTop - marginBottom);
     text_->z = z - 1;
     text_->SetShadow(shadow);
-    if (font) text_->SetFonts(*font, shadowColour);
+    ApplyFonts(font, shadowColour);
     text_->Parse(text, align, false);
     text_->Render(0, false);
 
@@ -78,6 +78,44 @@ ATextBox::~ATextBox() {
 }
 
 int ATextBox::LineCount() const { return text_->LineCount(); }
+
+void ATextBox::ApplyFonts(const OFont* font, int shadowColour) {
+    // Without a font the viewer keeps its own, but still takes the shadow colour.
+    OFont current;
+    text_->GetFont(&current);
+    text_->SetFonts(font ? *font : current, shadowColour);
+}
+
+std::vector<OClip*> ATextBox::Parts() const {
+    std::vector<OClip*> parts{track_, up_, down_, thumb_, text_};
+    if (frame_) parts.push_back(frame_);
+    return parts;
+}
+
+void ATextBox::SetLevel(int level) {
+    for (OClip* c : Parts()) c->SetLevel(level);
+}
+
+void ATextBox::SetVisible(bool on) {
+    for (OClip* c : Parts()) c->visible = on;
+}
+
+void ATextBox::SetVelocity(double vx, double vy, double vz) {
+    for (OClip* c : Parts()) {
+        c->vx = vx;
+        c->vy = vy;
+        c->vz = vz;
+    }
+}
+
+void ATextBox::SetPos(int x, int y, int z) {
+    const int dx = x - x_, dy = y - y_, dz = z - z_;
+    for (OClip* c : Parts()) c->SetPos(c->x + dx, c->y + dy, c->z + dz);
+    x_ = x;
+    y_ = y;
+    z_ = z;
+    owner_->SortClips();
+}
 
 int ATextBox::ThumbTop() const { return static_cast<int>(up_->y + up_->height); }
 
@@ -179,7 +217,7 @@ void ATextBox::OnControlReleased(OClip*) {
 
 void ATextBox::SetText(const std::string& text, int align, const OFont* font, bool shadow, int shadowColour) {
     text_->Clear();
-    if (font) text_->SetFonts(*font, shadowColour);
+    ApplyFonts(font, shadowColour);
     text_->SetShadow(shadow);
     text_->Parse(text, align, false);
     ScrollTo(0);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/OBitmap.h"
 
@@ -45,6 +46,18 @@ public:
     void ScrollTo(int p);
     int LineCount() const;
 
+    // The same for every part: the track, the arrows, the thumb, the frame
+    // and the viewer.
+    void SetLevel(int level);
+    void SetVisible(bool on);
+    void SetVelocity(double vx, double vy, double vz);
+    // Moves the box to (x, y, z); every part keeps its place in the box.
+    void SetPos(int x, int y, int z);
+    int X() const { return x_; }
+    int Y() const { return y_; }
+    int Z() const { return z_; }
+    OClip* Frame() const { return frame_; }
+
     int Pos() const { return pos_; }
     bool PixelMode() const { return pixelMode_; }
     void SetPixelMode(bool on) { pixelMode_ = on; }
@@ -72,6 +85,10 @@ protected:
     // The scroll position the thumb's place stands for.
     int ThumbPosition() const;
     void Cursor(int& cx, int& cy) const;
+    // SetFonts of the viewer with the given font, or with its own when there is none.
+    void ApplyFonts(const OFont* font, int shadowColour);
+    // Every part, the frame only when there is one.
+    std::vector<OClip*> Parts() const;
 
     bool dragging_ = false;
     int pos_ = 0;

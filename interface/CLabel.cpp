@@ -79,6 +79,7 @@ int CLabel::GlyphIndex(unsigned char c) {
         case 0xF6: return 55;  // o umlaut
         case 0xDF: return 56;  // sharp s
         case 0xFC: return 57;  // u umlaut
+        case '\'': return 58;  // after the table's frames: "Trag' deinen Namen ein"
         default: return -1;
     }
 }

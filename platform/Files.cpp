@@ -157,6 +157,37 @@ bool WriteNewFile(const std::string& path, const void* data, size_t size) {
     return WriteThroughTemporary(path, data, size, false);
 }
 
+namespace {
+
+// Opens path for writing, made when missing, when it is a regular file (a
+// named pipe or device under the name is refused without waiting for it).
+int OpenRegularForWriting(const std::string& path, int flags) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | flags, 0666);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+bool AppendFile(const std::string& path, const void* data, size_t size) {
+    int fd = OpenRegularForWriting(path, O_APPEND);
+    if (fd < 0) return false;
+    bool ok = WriteAll(fd, static_cast<const char*>(data), size);
+    return ::close(fd) == 0 && ok;
+}
+
+bool TruncateFile(const std::string& path) {
+    int fd = OpenRegularForWriting(path, 0);
+    if (fd < 0) return false;
+    bool ok = ::ftruncate(fd, 0) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
 bool KeepCopy(const std::string& from, const std::string& to) {
     // A second name needs neither time nor space, and the replacing write
     // that follows gives `from` a new file, leaving this one to `to`.

@@ -28,6 +28,7 @@ enum class EvType : uint8_t {
     Activate,       // the window became active
     Paint,          // the window content must be repainted
     Size,           // w, h: new client size (0, 0 when minimised)
+    Moved,          // the window moved on the desktop (x, y: its new place)
     CloseRequest,   // the desktop asked the window to close
     Quit,           // the window was destroyed; the loop ends (key = exit value)
 };
@@ -102,6 +103,9 @@ public:
     virtual bool PollEvent(Event& e) = 0;
     virtual void WaitEvent(int timeoutMs) = 0;
     virtual int Modifiers() = 0;  // live mask: 1 Shift, 2 Ctrl, 4 Alt
+    // The live state of every virtual key (mouse buttons 1, 2 and 4 included):
+    // 0x80 while down, else 0.
+    virtual void KeyStates(uint8_t states[256]) = 0;
 
     // Window. One window per process; created hidden.
     virtual bool CreateWindow(const std::string& title, int w, int h, int background) = 0;
@@ -119,6 +123,11 @@ public:
     virtual void GetWindowPos(int& x, int& y) = 0;  // the client area's top left on the desktop
     virtual void GetDesktopSize(int& w, int& h) = 0;
     virtual void SetTitle(const std::string& title) = 0;
+    // Asks for the area (client pixels; the whole window when w or h is 0) to
+    // be painted again: a Paint event follows.
+    virtual void InvalidateArea(const Area& area) = 0;
+    // Gives the window the keyboard focus.
+    virtual void FocusWindow() = 0;
     // Copies a w x h area of src starting at image (srcX, srcY) to client (dstX, dstY).
     virtual void Blit(const PixelView& src, int srcX, int srcY, int w, int h, int dstX, int dstY) = 0;
     // Shows what was blitted since the last call.
@@ -204,6 +213,11 @@ bool ReplaceFile(const std::string& path, const void* data, size_t size);
 // takes the name only when nothing holds it (RenameNoReplace), so no other
 // file is ever overwritten. False, and nothing left behind, when path exists.
 bool WriteNewFile(const std::string& path, const void* data, size_t size);
+// Appends the bytes to a regular file, made when missing; false for anything
+// else under the name (a folder, a named pipe, a device) and on a failed write.
+bool AppendFile(const std::string& path, const void* data, size_t size);
+// Empties a regular file, made when missing; false for anything else.
+bool TruncateFile(const std::string& path);
 // Makes `to` a copy of the regular file `from` (replacing an older `to`):
 // a second name of the same file when the file system allows, else a copy
 // through ReplaceFile. False when no copy could be made.
@@ -227,6 +241,11 @@ void ReleaseFreeMemory();
 // signal is ignored (the write fails instead).
 void InstallTerminationSignals();
 bool TakeTerminationRequest();
+// For the last moments of the program, when nothing is left to save: a
+// hang-up, terminate or interrupt signal ends the process at once again (one
+// that came since the last TakeTerminationRequest ends it now), so that a
+// message box at the end does not hold a signal back.
+void EndOnTerminationSignals();
 
 // Starts the desktop's opener with the address as its one argument (no shell).
 bool SpawnOpener(const std::string& address);
@@ -234,5 +253,9 @@ bool SpawnOpener(const std::string& address);
 // Writes 0xRRGGBB pixels (rows top-down) as a PNG file.
 bool WritePng(const std::string& path, const uint32_t* rgb, int w, int h);
 bool ReadPng(const std::string& path, std::vector<uint32_t>& rgb, int& w, int& h);
+// Reads a .bmp file with SDL's reader into 0xRRGGBB pixels (rows top-down).
+// False for anything that is not a regular file, a damaged or unsupported
+// file, and an image wider or taller than 16384 or of more than 2^26 pixels.
+bool ReadBmp(const std::string& path, std::vector<uint32_t>& rgb, int& w, int& h);
 
 }  // namespace plat

@@ -24,6 +24,11 @@ void InstallTerminationSignals() {
     for (int sig : {SIGHUP, SIGTERM, SIGINT}) sigaction(sig, &sa, nullptr);
 }
 
+void EndOnTerminationSignals() {
+    for (int sig : {SIGHUP, SIGTERM, SIGINT}) std::signal(sig, SIG_DFL);
+    if (g_terminationRequested) std::raise(SIGTERM);
+}
+
 bool TakeTerminationRequest() {
     if (!g_terminationRequested) return false;
     g_terminationRequested = 0;

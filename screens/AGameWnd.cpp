@@ -17,10 +17,10 @@
 #include "interface/SharedResources.h"
 #include "interface/SoundIds.h"
 #include "platform/Keys.h"
+#include "platform/Platform.h"
 #include "screens/Installation.h"
 #include "screens/AConfirmDialogs.h"
 #include "screens/AIntroWnd.h"
-#include "screens/AOptionsWnd.h"
 #include "screens/ScreenHost.h"
 
 namespace {
@@ -101,14 +101,10 @@ void AGameWnd::ApplyOptions(const SPlayerOptions& o) {
 
 void AGameWnd::LoadOptions(bool atStartup) {
     SPlayerOptions o = CurrentOptions();
-    bool good = OptionsFile.ParseInto(Options) && NOptionsFile::ReadKeys(Options, o);
+    bool good = OptionsFile.Load(Options, o);
     TheOptionsFileBad = !good;
-    if (!good) {
-        // No demonstration runs while the options are loaded.
-        NOptionsFile::BadFile(o);
-        Session.SetSettingsPushed(false);
-        Options.Clear();
-    }
+    // No demonstration runs while the options are loaded.
+    if (!good) Session.SetSettingsPushed(false);
     ApplyOptions(o);
     if (!atStartup && !Autosave) TheNewGameNeeded = true;
     TheSound.SetEnabled(Sound);
@@ -125,10 +121,23 @@ void AGameWnd::SaveOptions() {
     NOptionsFile::WriteKeys(o, Options);
     // A failed write leaves the old file as it was.
     lastSaveOk_ = OptionsFile.Write(Options);
-    if (!lastSaveOk_ && !saveFailureTold_) {
+    if (lastSaveOk_) return;
+    if (savingAtEnd_) {
+        // Nothing is left to save: a signal need not wait for the box.
+        plat::EndOnTerminationSignals();
+        const std::string& name = OptionsFile.FileName();
+        std::string path = !name.empty() && name[0] == '/' ? name : plat::CurrentDirectory() + "/" + name;
+        ErrorBox(kSaveFailedAtEndText, path.c_str());
+    } else if (!saveFailureTold_) {
         saveFailureTold_ = true;
         ErrorBox("%s", kSaveFailedText);
     }
+}
+
+void AGameWnd::SaveAtEnd() {
+    savingAtEnd_ = true;
+    SaveOptions();
+    savingAtEnd_ = false;
 }
 
 // ------------------------------------------------------------ creation ----
@@ -317,11 +326,10 @@ void AGameWnd::OnChildClosed(OEngine* child, int result) {
         return;
     }
     if (child && child == TheOptionsScreen) {
+        std::optional<SPlayerOptions> chosen = std::move(chosenOptions_);
+        chosenOptions_.reset();
         if (result == 0) {
-            if (auto* options = dynamic_cast<AOptionsWnd*>(child)) {
-                Sound = options->SoundBox()->IsChecked();
-                Autosave = options->AutosaveBox()->IsChecked();
-            }
+            if (chosen) ApplyOptions(*chosen);
             TheSound.SetEnabled(Sound);
             OnOptionsApplied();
             LayoutTitle();

@@ -6,6 +6,7 @@
 // the game screen. Other screens read and write the option fields directly.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/OPropertyFile.h"
@@ -49,6 +50,12 @@ public:
     static constexpr const char* kSaveFailedText =
         "Die Punkte und Optionen konnten nicht gespeichert werden (mahjong.dat).\n"
         "Sie bleiben erhalten, solange das Spiel l\xe4uft; beim n\xe4" "chsten Speichern wird es erneut versucht.";
+    // The save at the end of the program (SaveOptions). A failure is told
+    // with the file's full path (kSaveFailedAtEndText); a hang-up or terminate
+    // signal then ends the program at once, also while that box is up.
+    void SaveAtEnd();
+    static constexpr const char* kSaveFailedAtEndText =
+        "Die Punkte und Optionen konnten beim Beenden nicht gespeichert werden.\nDatei: %s";
     // Reads the options file into the store and the option keys into the
     // fields; a missing or damaged file gives the bad-file values.
     virtual void LoadOptions(bool atStartup);
@@ -57,6 +64,7 @@ public:
     virtual void StartDemo(bool push);
     virtual void StopDemo(bool restore);
     virtual void ShowGameOver();
+    // After the options screen's choices are applied, before they are written.
     virtual void OnOptionsApplied() {}
     virtual void Pause();
     virtual void Resume();
@@ -74,6 +82,9 @@ public:
     // file is written from the first and read into the second.
     SPlayerOptions CurrentOptions() const;
     void ApplyOptions(const SPlayerOptions& options);
+    // The options screen's "Ok" hands back its edited copy; the close of the
+    // screen with 0 applies it and writes the options file.
+    void ChooseOptions(const SPlayerOptions& chosen) { chosenOptions_ = chosen; }
 
     // --- option fields, read and written by the other screens ---
     std::string PlayerName;
@@ -117,6 +128,8 @@ public:
 private:
     bool lastSaveOk_ = true;
     bool saveFailureTold_ = false;
+    std::optional<SPlayerOptions> chosenOptions_;
+    bool savingAtEnd_ = false;
 
 protected:
     // Whether the kind title is laid out (the settings' kind flag).

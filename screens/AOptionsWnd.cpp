@@ -267,13 +267,14 @@ void AOptionsWnd::ShowTileSet() {
     const int faces = static_cast<int>(set->Frames().size());
     for (int i = 0; i < faces; ++i) {
         OClip* tile = NMahJong::NewFramePicture(set, i);
-        // Only whole tiles: a row ends before the area's end, and the
-        // preview ends with the last row that fits.
+        // A row ends before a tile would cross the area's right end (the
+        // arrows lie beyond it); a row starts while it starts above the
+        // area's bottom.
         if (x + tile->width > xe && x > x0) {
             x = x0;
             y += tile->height;
         }
-        if (y + tile->height > ye) {
+        if (y >= ye) {
             delete tile;
             break;
         }
@@ -399,7 +400,7 @@ void AOptionsWnd::OnOk() {
         o.autosave = autosaveBox_->IsChecked();
         o.effects = effects_->GetSelected() != EffectNone;
         o.hints = hintBox_->IsChecked();
-        game->ApplyOptions(o);
+        game->ChooseOptions(o);
         if (sets_ && selected_ != setAtOpening_) {
             if (!game->EditorRunning()) game->ApplyTileSet(selected_);
             const NMahJong::SGameKind* kind = NMahJong::FindPlaying(OfferedClass());

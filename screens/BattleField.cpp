@@ -140,7 +140,19 @@ void BattleField::SaveGameSettings() {
     std::string relative = LayoutPath.compare(0, dir.size(), dir) == 0 ? LayoutPath.substr(dir.size())
                                                                        : LayoutPath;
     o.SetString("m_game_num", relative);
-    for (const STileSetList& l : TileSetLists()) o.SetInt(l.optionKey, Cfg.*l.index);
+    SaveTileSetKeys();
+}
+
+void BattleField::SaveTileSetKeys() {
+    for (const STileSetList& l : TileSetLists()) Options.SetInt(l.optionKey, Cfg.*l.index);
+}
+
+void BattleField::SaveStarsKey() { Options.SetInt("stars", TheStarsEffect ? 1 : 0); }
+
+// The other game-screen keys stay as the last load or save left them.
+void BattleField::OnOptionsApplied() {
+    SaveTileSetKeys();
+    SaveStarsKey();
 }
 
 void BattleField::InitGame() {
@@ -224,6 +236,10 @@ void BattleField::MakeGame(int playingGame) {
     if (pickGame_) pickGame_->SetPos(0, k.pickButtonY, -10);
     Session.MakeGame(k, LayoutPath);
     endSaved_ = false;
+    gameHidden_ = false;
+    // A layout that could not be dealt gave way to another: the flag follows
+    // the layout played, so a game on a shipped layout counts for the scores.
+    if (!k.editor && Game() && !CurrentLayoutPath.empty()) TheCustomLayoutInUse = IsOwnLayoutName(CurrentLayoutPath);
 }
 
 bool BattleField::Busy() { return !Game() || Game()->IsDealing() || IsGameOver(); }
@@ -235,6 +251,7 @@ void BattleField::ApplyTileSet(int index) {
 }
 
 void BattleField::ShowGame(bool on) {
+    gameHidden_ = !on;
     if (Game()) Game()->Show(on);
 }
 
@@ -401,7 +418,7 @@ void BattleField::SaveOptions() {
         SaveGameSettings();
         Session.SaveGame(Options);
     }
-    Options.SetInt("stars", TheStarsEffect ? 1 : 0);
+    SaveStarsKey();
     Options.SetInt("oldgame", OldKind);
     AGameWnd::SaveOptions();
 }

@@ -39,6 +39,9 @@ public:
 
     void NewGame() override;
     void SaveOptions() override;
+    // The options screen's "Ok" writes the options it shows that are
+    // game-screen keys (the removal effect, the tile sets) with the others.
+    void OnOptionsApplied() override;
     void LoadOptions(bool atStartup) override;
     void PushSettings() override;
     void PopSettings() override;
@@ -52,7 +55,10 @@ public:
     bool IsGameOver() override;
 
     void ApplyTileSet(int index);
+    // Hides the game's tiles, or shows them with the deal-in.
     void ShowGame(bool on);
+    // Whether ShowGame(false) hid the running game and nothing showed it since.
+    bool GameHidden() const { return gameHidden_; }
     void ShowKindLabel();
 
     // The game-screen keys of the options file: the running and the last game
@@ -92,10 +98,13 @@ private:
     bool Busy();
     double LayerLine() const { return Cfg.layer_pos_y; }
     void FreeTileSets();
+    void SaveTileSetKeys();
+    void SaveStarsKey();
 
     CBubleButton* hint_ = nullptr;
     CBubleButton* pickGame_ = nullptr;
     bool endSaved_ = false;  // the end of the running game was saved
+    bool gameHidden_ = false;
     CLabel* gameOverLabel_ = nullptr;
 };
 

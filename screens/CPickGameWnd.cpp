@@ -80,13 +80,15 @@ CPickGameWnd::CPickGameWnd(OWindow* owner, int x, int y, int w, int h) : AFramed
         AddWidget(labels_[i]);
     }
 
+    // The next button stands right of the preview, so it shows the arrow that
+    // points right (the layout chooser's forward arrow); the previous one the other.
     next_ = new OClipButton();
-    next_->Load("clp/bs/n.clp");
+    next_->Load("clp/bs/p.clp");
     const OPoint3 n = Key(&CMahJongCfg::m_vpnext);
     next_->SetPos(n.x, n.y, n.z);
     next_->SetFrame(0, 0);
     previous_ = new OClipButton();
-    previous_->Load("clp/bs/p.clp");
+    previous_->Load("clp/bs/n.clp");
     const OPoint3 p = Key(&CMahJongCfg::m_vpprev);
     previous_->SetPos(w - previous_->width - n.x, p.y, p.z);
     previous_->SetFrame(0, 0);

@@ -137,9 +137,18 @@ void CSmallHelpWnd::OnChildClosed(OEngine* child, int result) {
     Deactivate(0);
 }
 
+void CSmallHelpWnd::ShowHiddenGame() {
+    NMahJong::BattleField* game = TheGameScreen;
+    if (game && !TheNewGameNeeded && game->GameHidden()) game->ShowGame(true);
+}
+
 void CSmallHelpWnd::OnOk() {
     TakeHideBox();
+    ShowHiddenGame();
     Deactivate(0);
 }
 
-void CSmallHelpWnd::OnCancel() { Deactivate(1); }
+void CSmallHelpWnd::OnCancel() {
+    ShowHiddenGame();
+    Deactivate(1);
+}

@@ -44,6 +44,8 @@ public:
 private:
     // mini_help follows the hide box.
     void TakeHideBox();
+    // A close without a new game shows the game that "Neues Spiel" hid.
+    void ShowHiddenGame();
 
     OClipCheckBox* hideBox_ = nullptr;
     CBubleButton* hideLabel_ = nullptr;

@@ -236,7 +236,7 @@ void OMainWindow::OnDestroy() {
     // A start-up that was given up saves nothing.
     if (startedUp_ && TheGameScreen) {
         if (TheGameScreen->DemoRunning()) TheGameScreen->StopDemo(true);
-        TheGameScreen->SaveOptions();
+        TheGameScreen->SaveAtEnd();
     }
     TheMusic.Stop();
     DeleteScreens();

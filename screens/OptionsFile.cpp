@@ -133,10 +133,23 @@ bool COptionsFile::ParseInto(OPropertyFile& store) const {
     return readOk_;
 }
 
+bool COptionsFile::Load(OPropertyFile& store, SPlayerOptions& options) {
+    if (ParseInto(store) && NOptionsFile::ReadKeys(store, options)) return true;
+    NOptionsFile::BadFile(options);
+    store.Clear();
+    // Deciphered, but its keys are bad: the scores may still be in it. Once
+    // a write has kept or replaced it, the text read is no longer the file.
+    if (readOk_ && !replaced_) damaged_ = true;
+    return false;
+}
+
 bool COptionsFile::Write(OPropertyFile& store) {
     if (damaged_) {
         if (plat::FileExists(fileName_) && !plat::KeepCopy(fileName_, BadCopyName())) return false;
         damaged_ = false;
+        replaced_ = true;
     }
-    return WriteKeyedFile(fileName_, store.Save(), OKeys::Options);
+    bool written = WriteKeyedFile(fileName_, store.Save(), OKeys::Options);
+    replaced_ = replaced_ || written;
+    return written;
 }

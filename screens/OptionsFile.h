@@ -94,6 +94,12 @@ public:
     // Parses the text of the last good read into `store` (nothing after a
     // failed one); answers ReadOk.
     bool ParseInto(OPropertyFile& store) const;
+    // Parses the text into `store` and reads the option keys into `options`.
+    // False for a file the bad-file rule applies to (missing, damaged, or
+    // deciphered into bad keys): `options` then holds the bad-file values and
+    // `store` is emptied, and a file that is there counts as damaged until
+    // the first write keeps it.
+    bool Load(OPropertyFile& store, SPlayerOptions& options);
     // The store's text as the new file; the old file stays on a failed write.
     // Before the first write replaces a damaged file, the damaged file is
     // kept as BadCopyName (the player's scores may still be in it); when it
@@ -107,4 +113,5 @@ private:
     std::string text_;
     bool readOk_ = false;
     bool damaged_ = false;  // the file read was damaged and is not kept yet
+    bool replaced_ = false;  // a write has kept or replaced the file read
 };

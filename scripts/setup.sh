@@ -14,8 +14,8 @@ PACKAGES=(
   fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth x11-utils xdotool
-  wamerican wamerican-small wamerican-large
+  xvfb xauth x11-utils xdotool openbox
+  wamerican wamerican-small wamerican-large scowl
 )
 
 fail() { echo "setup: $*" >&2; exit 1; }

@@ -38,6 +38,18 @@ void HeadlessBackend::Chars(const std::string& text, uint32_t atMs) {
     }
 }
 
+void HeadlessBackend::KeyStates(uint8_t states[256]) {
+    for (int i = 0; i < 256; ++i) states[i] = keyStates[i];
+}
+
+void HeadlessBackend::InvalidateArea(const Area& a) {
+    Write("invalidate " + std::to_string(a.x) + " " + std::to_string(a.y) + " " + std::to_string(a.w) + " " +
+          std::to_string(a.h));
+    Push(Event{EvType::Paint});
+}
+
+void HeadlessBackend::FocusWindow() { Write("focus"); }
+
 bool HeadlessBackend::PollEvent(Event& e) {
     if (quitAt != 0 && now_ >= quitAt) {
         quitAt = 0;
@@ -96,6 +108,7 @@ void HeadlessBackend::Resize(int w, int h) {
 }
 
 void HeadlessBackend::SetWindowRect(int x, int y, int w, int h) {
+    const bool moved = x != winX || y != winY;
     winX = x;
     winY = y;
     bool changed = w != clientW || h != clientH;
@@ -106,6 +119,10 @@ void HeadlessBackend::SetWindowRect(int x, int y, int w, int h) {
         s.w = w;
         s.h = h;
         Push(s);
+    }
+    if (moved) {
+        Event m{EvType::Moved, x, y};
+        Push(m);
     }
 }
 

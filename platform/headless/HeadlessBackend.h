@@ -3,6 +3,7 @@
 // every sound, music command, message box and opened address.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <deque>
 #include <functional>
@@ -37,6 +38,7 @@ public:
     std::function<void(HeadlessBackend&)> onWait;
 
     int modifiers = 0;
+    std::array<uint8_t, 256> keyStates{};  // what KeyStates reports (tests set it)
     int cursorX = 0, cursorY = 0;    // client position of the last mouse event
     int pointerX = 0, pointerY = 0;  // the pointer on the desktop; mouse events put it at winX + x, winY + y
     bool foreground = true;
@@ -59,7 +61,7 @@ public:
     bool SaveFrame(const std::string& path) const;
 
     // Everything said to the outside, one line each ("sound play 1 restart",
-    // "music open x.mid", "box Title|Text", "open http://...").
+    // "music open x.mid", "box Title|Text", "open http://...", "focus").
     std::vector<std::string> Log() const;
     void ClearLog();
     bool LogContains(const std::string& part) const;
@@ -74,6 +76,7 @@ public:
     bool PollEvent(Event& e) override;
     void WaitEvent(int timeoutMs) override;
     int Modifiers() override { return modifiers; }
+    void KeyStates(uint8_t states[256]) override;
     bool CreateWindow(const std::string& title, int w, int h, int background) override;
     void DestroyWindow() override;
     bool HasWindow() override { return hasWindow_; }
@@ -89,6 +92,9 @@ public:
     void GetWindowPos(int& x, int& y) override { x = winX; y = winY; }
     void GetDesktopSize(int& w, int& h) override { w = desktopW; h = desktopH; }
     void SetTitle(const std::string& title) override { title_ = title; }
+    // Logged ("invalidate x y w h", "focus"); an invalidation queues a Paint event.
+    void InvalidateArea(const Area& area) override;
+    void FocusWindow() override;
     void Blit(const PixelView& src, int srcX, int srcY, int w, int h, int dstX, int dstY) override;
     void Present() override;
     std::string ClipboardText() override { return clipboard; }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/Keys.h"
+#include "platform/sdl/SdlPointer.h"
 
 namespace plat {
 
@@ -107,6 +108,22 @@ int SdlBackend::Modifiers() {
     return r;
 }
 
+void SdlBackend::KeyStates(uint8_t states[256]) {
+    for (int i = 0; i < 256; ++i) states[i] = 0;
+    if (!videoReady_) return;
+    int count = 0;
+    const Uint8* keys = SDL_GetKeyboardState(&count);
+    for (int sc = 0; keys && sc < count; ++sc) {
+        if (!keys[sc]) continue;
+        int vk = VirtualKeyOf(SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(sc)));
+        if (vk > 0 && vk < 256) states[vk] = 0x80;
+    }
+    Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
+    if (buttons & SDL_BUTTON(SDL_BUTTON_LEFT)) states[1] = 0x80;
+    if (buttons & SDL_BUTTON(SDL_BUTTON_RIGHT)) states[2] = 0x80;
+    if (buttons & SDL_BUTTON(SDL_BUTTON_MIDDLE)) states[4] = 0x80;
+}
+
 bool SdlBackend::CreateWindow(const std::string& title, int w, int h, int background) {
     if (!EnsureVideo()) return false;
     background_ = background;
@@ -114,6 +131,7 @@ bool SdlBackend::CreateWindow(const std::string& title, int w, int h, int backgr
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
     if (!window_) return false;
+    canvasW_ = canvasH_ = 0;  // a new window starts unfilled
     ResizeCanvas(w, h);
     if (!Target()) {
         SDL_DestroyWindow(window_);
@@ -125,7 +143,9 @@ bool SdlBackend::CreateWindow(const std::string& title, int w, int h, int backgr
 
 void SdlBackend::ResizeCanvas(int w, int h) {
     if (w <= 0 || h <= 0) return;
-    if (w == canvasW_ && h == canvasH_ && canvasSurface_) return;
+    // The same size keeps the picture, wherever it is held (the canvas or the
+    // window's own surface): a move must not wipe it to the background.
+    if (w == canvasW_ && h == canvasH_) return;
     canvasW_ = w;
     canvasH_ = h;
     DropCanvas();
@@ -209,11 +229,16 @@ void SdlBackend::ShowWindow(int showState) {
 void SdlBackend::SetWindowRect(int x, int y, int w, int h) {
     if (!window_) return;
     if (!fullScreen_) {
-        SDL_SetWindowSize(window_, w, h);
-        SDL_SetWindowPosition(window_, x, y);
+        // Only what changes: a drag places the window on every tick, and
+        // needs no size request (a round trip to the window system) for it.
+        int ow = 0, oh = 0, ox = 0, oy = 0;
+        SDL_GetWindowSize(window_, &ow, &oh);
+        SDL_GetWindowPosition(window_, &ox, &oy);
+        if (w != ow || h != oh) SDL_SetWindowSize(window_, w, h);
+        if (x != ox || y != oy) SDL_SetWindowPosition(window_, x, y);
     }
     ResizeCanvas(w, h);
-    SDL_ShowWindow(window_);
+    if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN)) SDL_ShowWindow(window_);
 }
 
 void SdlBackend::GetClientSize(int& w, int& h) {
@@ -281,7 +306,7 @@ void SdlBackend::GetCursorPos(int& x, int& y) {
 
 void SdlBackend::GetGlobalCursorPos(int& x, int& y) {
     x = y = 0;
-    if (videoReady_) SDL_GetGlobalMouseState(&x, &y);
+    if (videoReady_) DesktopPointer(window_, x, y);
 }
 
 void SdlBackend::GetWindowPos(int& x, int& y) {
@@ -303,6 +328,15 @@ void SdlBackend::GetDesktopSize(int& w, int& h) {
 
 void SdlBackend::SetTitle(const std::string& title) {
     if (window_) SDL_SetWindowTitle(window_, W1252ToUtf8(title).c_str());
+}
+
+void SdlBackend::InvalidateArea(const Area&) {
+    // The window keeps what was shown; the handler repaints what it wants.
+    if (window_) pending_.push_back(Event{EvType::Paint});
+}
+
+void SdlBackend::FocusWindow() {
+    if (window_) SDL_RaiseWindow(window_);
 }
 
 void SdlBackend::Blit(const PixelView& src, int srcX, int srcY, int w, int h, int dstX, int dstY) {
@@ -497,6 +531,11 @@ bool SdlBackend::Translate(const void* raw, Event& e) {
                     return true;
                 case SDL_WINDOWEVENT_MINIMIZED:
                     e.type = EvType::Size;
+                    return true;
+                case SDL_WINDOWEVENT_MOVED:
+                    e.type = EvType::Moved;
+                    e.x = s.window.data1;
+                    e.y = s.window.data2;
                     return true;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED:

@@ -32,6 +32,7 @@ public:
     bool PollEvent(Event& e) override;
     void WaitEvent(int timeoutMs) override;
     int Modifiers() override;
+    void KeyStates(uint8_t states[256]) override;
     bool CreateWindow(const std::string& title, int w, int h, int background) override;
     void DestroyWindow() override;
     bool HasWindow() override { return window_ != nullptr; }
@@ -47,6 +48,8 @@ public:
     void GetWindowPos(int& x, int& y) override;
     void GetDesktopSize(int& w, int& h) override;
     void SetTitle(const std::string& title) override;
+    void InvalidateArea(const Area& area) override;
+    void FocusWindow() override;
     void Blit(const PixelView& src, int srcX, int srcY, int w, int h, int dstX, int dstY) override;
     void Present() override;
     std::string ClipboardText() override;

@@ -10,6 +10,9 @@
 //       coordinates
 //   board_points differs <a.png> <b.png> <x> <y> [radius]
 //       exit 0 when the square around (x, y) differs between the two pictures
+//   board_points same <a.png> <b.png> <ax> <ay> <bx> <by> <w> <h> <percent>
+//       exit 0 when the w x h window at (ax, ay) in a and the one at (bx, by)
+//       in b differ in at most that percentage of their pixels
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -138,6 +141,20 @@ int Differs(const char* a, const char* b, int x, int y, int radius) {
     return changed * 10 >= n ? 0 : 1;
 }
 
+int Same(const char* a, const char* b, const int* at) {
+    Picture pa, pb;
+    if (!pa.Read(a) || !pb.Read(b)) return 2;
+    const int ax = at[0], ay = at[1], bx = at[2], by = at[3], w = at[4], h = at[5], percent = at[6];
+    if (w <= 0 || h <= 0) return 2;
+    long changed = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (Distance(pa.At(ax + x, ay + y), pb.At(bx + x, by + y)) > 24) ++changed;
+    const long n = static_cast<long>(w) * h;
+    std::printf("%ld of %ld pixels changed\n", changed, n);
+    return changed * 100 <= n * percent ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -146,9 +163,15 @@ int main(int argc, char** argv) {
     if (mode == "close" && argc == 3) return Close(argv[2]);
     if (mode == "differs" && (argc == 6 || argc == 7))
         return Differs(argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]), argc == 7 ? std::atoi(argv[6]) : 16);
+    if (mode == "same" && argc == 11) {
+        int at[7];
+        for (int i = 0; i < 7; ++i) at[i] = std::atoi(argv[4 + i]);
+        return Same(argv[2], argv[3], at);
+    }
     std::fprintf(stderr,
                  "usage: board_points pair <game> <layout> <shot.png> <winX> <winY>\n"
                  "       board_points close <game>\n"
-                 "       board_points differs <a.png> <b.png> <x> <y> [radius]\n");
+                 "       board_points differs <a.png> <b.png> <x> <y> [radius]\n"
+                 "       board_points same <a.png> <b.png> <ax> <ay> <bx> <by> <w> <h> <percent>\n");
     return 2;
 }

@@ -13,35 +13,16 @@ fail() { echo "options e2e: $*" >&2; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/nul
 rm -rf "$out"; mkdir -p "$out"
 game_folder "$out/game" "$data"
 game_folder "$out/probe" "$data"
-at() { awk -v n="$1" '$1 == n {print $2, $3}' "$out/points.txt"; }
 # A good options file: windowed, no chooser, Autosave off.
 printf 'Game = {\n Options = {\n mini_help=0\n Sound=1\n Autosave=0\n SoundVolume=32767\n Skins=[0 0 0 0 0 0 0 0 0]\n }\n}\n' > "$out/start.txt"
 "$keyfile" encipher options "$out/start.txt" "$out/game/mahjong.dat"
 cp "$out/game/mahjong.dat" "$out/probe/mahjong.dat"
 "$screens" "$out/probe" > "$out/points.txt" || fail "no click points"
 
-start() {  # starts the program and waits for its game screen
-  (cd "$out/game" && exec "$prog") & pid=$!
-  find_window
-  wait_width 800 200 || fail "no game window"
-  sleep 3  # the deal-in
-}
-click() {  # click <point name>
-  read -r px py < <(at "$1")
-  [ -n "$px" ] || fail "no point $1"
-  xdotool mousemove $((X + px)) $((Y + py)) click 1
-  sleep 0.6
-}
 finish() {  # the exit question and the more-games screen end the program
-  click close
-  xdotool windowfocus --sync "$wid" key Return 2>/dev/null || xdotool key Return
-  sleep 0.6
-  xdotool mousemove $((X + 400)) $((Y + 300)) click 1
-  for i in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
-  kill -0 "$pid" 2>/dev/null && fail "the program did not end"
-  rc=0; wait "$pid" || rc=$?
-  pid=""
-  [ "$rc" = 0 ] || fail "exit code $rc"
+  read -r cx cy < <(at close)
+  [ -n "$cx" ] || fail "no point close"
+  end_program "$cx" "$cy"
 }
 
 start

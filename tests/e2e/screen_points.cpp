@@ -5,9 +5,13 @@
 //   screen_points <game-folder>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
 #include "engine/OClip.h"
 #include "engine/OClipControl.h"
+#include "game/CConstrField.h"
+#include "game/CConstrGame.h"
+#include "game/CMahJongCfg.h"
 #include "interface/AScrollBar.h"
 #include "interface/CBubleButton.h"
 #include "interface/SharedResources.h"
@@ -53,15 +57,45 @@ int main(int argc, char** argv) {
         Print("menu", TheGameScreen, TheGameScreen->MenuButton());
         Print("close", TheGameScreen, TheGameScreen->CloseButton());
         Print("options", menu, menu->OptionsButton());
+        Print("newgame", menu, menu->NewGameButton());
+        Print("continue", menu, menu->ContinueButton());
+        Print("editor", menu, menu->EditorButton());
         Print("pickgame", menu, menu->PickGameButton());
         Print("autosave", options, options->AutosaveBox());
         // The thumb stands where the volumes of the folder's options put it.
         TheMainWindow.ShowOptions();
         Print("soundthumb", options, options->SoundSlider()->Thumb());
         Print("optionsok", options, options->OkButton());
+        Print("effectstarsbox", options, options->EffectBox(0));
+        Print("effectmovingbox", options, options->EffectBox(1));
+        Print("effectnonebox", options, options->EffectBox(2));
+        Print("effectstars", options, options->EffectLabel(0));
+        Print("effectmoving", options, options->EffectLabel(1));
+        Print("effectnone", options, options->EffectLabel(2));
         Print("nextlayout", picker, picker->NextButton());
+        Print("prevlayout", picker, picker->PreviousButton());
         Print("pickword", picker, picker->KindLabel(CPickGameWnd::BoxWord));
         Print("pickok", picker, picker->OkButton());
+        // The editor on the game screen: its buttons, the layer buttons the
+        // player can choose and the middle of every tile place of those layers.
+        {
+            NMahJong::CConstrGame editor(TheScreenCfg, TheGameScreen, nullptr);
+            Print("editorsave", TheGameScreen, editor.SaveButton());
+            Print("editornew", TheGameScreen, editor.NewButton());
+            Print("editorback", TheGameScreen, editor.BackButton());
+            const int layers = editor.ChoosableLayers();
+            for (int l = 0; l < layers; ++l) {
+                const std::string name = "layer" + std::to_string(l);
+                Print(name.c_str(), TheGameScreen, editor.LayerButtons()[l]);
+                for (int cy = 0; cy + 1 < 2 * TheScreenCfg->m_field_height; cy += 2)
+                    for (int cx = 0; cx + 1 < 2 * TheScreenCfg->m_field_width; cx += 2) {
+                        int x = 0, y = 0;
+                        editor.Field()->CellPoint(l, cx, cy, x, y);
+                        std::printf("cell_%d_%d_%d %d %d\n", l, cx, cy, TheGameScreen->X() + x,
+                                    TheGameScreen->Y() + y);
+                    }
+            }
+        }
         rc = 0;
         TheMainWindow.OnDestroy();
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "engine/OBitmap.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -719,4 +721,268 @@ TEST_F(OBitmapText, TextIsClippedToTheImage) {
     EXPECT_TRUE(b->GetTextExtent("", &w, &h));
     EXPECT_EQ(w, 0);
     EXPECT_GT(h, 0);
+}
+
+// ------------------------------------------------------------ .bmp files ----
+
+namespace {
+
+void Put(std::vector<uint8_t>& d, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) d.push_back(uint8_t(v >> (8 * i)));
+}
+
+// A .bmp file: the headers, then rows bottom-up padded to 4 bytes. `rows`
+// holds the stored bytes of each image row, top row first.
+std::vector<uint8_t> BmpFile(int w, int h, int bits, const std::vector<uint32_t>& palette,
+                             const std::vector<std::vector<uint8_t>>& rows) {
+    const uint32_t offset = 54 + 4 * uint32_t(palette.size());
+    const int stride = ((w * bits + 31) / 32) * 4;
+    std::vector<uint8_t> d = {'B', 'M'};
+    Put(d, offset + uint32_t(stride) * h, 4);
+    Put(d, 0, 4);
+    Put(d, offset, 4);
+    for (uint32_t v : {40u, uint32_t(w), uint32_t(h)}) Put(d, v, 4);
+    Put(d, 1, 2);
+    Put(d, uint32_t(bits), 2);
+    for (uint32_t v : {0u, uint32_t(stride * h), 2835u, 2835u, uint32_t(palette.size()), 0u}) Put(d, v, 4);
+    for (uint32_t c : palette) Put(d, c, 4);  // blue, green, red, 0
+    for (int y = h - 1; y >= 0; --y) {
+        std::vector<uint8_t> row = rows[size_t(y)];
+        row.resize(size_t(stride), 0);
+        d.insert(d.end(), row.begin(), row.end());
+    }
+    return d;
+}
+
+}  // namespace
+
+TEST(OBitmapFiles, TwentyFourBitAndPaletteFilesLoadWithTheirColours) {
+    TempDir dir;
+    // 3 x 2, 24 bits: blue, green, red bytes.
+    const std::string rgb = dir.Write("rgb.bmp", BmpFile(3, 2, 24, {},
+                                                        {{0x30, 0x20, 0x10, 0xFF, 0, 0, 0, 0xFF, 0},
+                                                         {0, 0, 0xFF, 1, 2, 3, 0xFF, 0xFF, 0xFF}}));
+    // 2 x 2, 8 bits with a palette of three colours.
+    const std::string pal = dir.Write("pal.bmp", BmpFile(2, 2, 8, {0x00112233, 0x00ABCDEF, 0x00000000},
+                                                        {{1, 0}, {2, 1}}));
+    const struct {
+        std::string path;
+        int w, h;
+        std::vector<int> pixels;  // rows top-down
+    } cases[] = {
+        {rgb, 3, 2, {0x102030, 0x0000FF, 0x00FF00, 0xFF0000, 0x030201, 0xFFFFFF}},
+        {pal, 2, 2, {0xABCDEF, 0x112233, 0x000000, 0xABCDEF}},
+    };
+    for (const auto& c : cases) {
+        for (bool keyed : {false, true}) {
+            OBitmap b;
+            b.level = 7;
+            ASSERT_TRUE(b.LoadBmp(c.path.c_str(), keyed)) << c.path;
+            ASSERT_EQ(b.Width(), c.w);
+            ASSERT_EQ(b.Height(), c.h);
+            for (int i = 0; i < c.w * c.h; ++i) EXPECT_EQ(b.GetPixel(i % c.w, i / c.w), c.pixels[size_t(i)]) << i;
+            EXPECT_EQ(b.GetColorKey(), keyed ? c.pixels[0] : -1);
+            EXPECT_FALSE(b.HasMask());
+            EXPECT_EQ(b.level, 7);
+        }
+    }
+}
+
+TEST(OBitmapFiles, DamagedOrUnsupportedFilesAreErrorsAndLeaveTheBitmapAlone) {
+    TempDir dir;
+    std::vector<uint8_t> good = BmpFile(4, 4, 24, {}, std::vector<std::vector<uint8_t>>(4, std::vector<uint8_t>(12, 9)));
+    std::vector<uint8_t> cut(good.begin(), good.begin() + 54 + 20);
+    std::vector<uint8_t> huge = good;
+    huge[18] = huge[19] = huge[20] = 0xFF;  // a width of 16 million
+    huge[21] = 0;
+    std::vector<uint8_t> oddDepth = good;
+    oddDepth[28] = 13;
+    std::vector<uint8_t> magic = good;
+    magic[0] = 'P';
+    std::vector<uint8_t> palette = BmpFile(2, 1, 8, {0x00FFFFFF}, {{0, 200}});  // an index past the palette
+    const std::string paths[] = {
+        dir.Write("cut.bmp", cut),     dir.Write("huge.bmp", huge), dir.Write("depth.bmp", oddDepth),
+        dir.Write("magic.bmp", magic), dir.Write("empty.bmp", std::vector<uint8_t>{}),
+        dir.Path(),                    dir.Path("missing.bmp"),
+    };
+    for (const std::string& p : paths) {
+        OBitmap b;
+        ASSERT_TRUE(b.Create(2, 3, 0x123456));
+        EXPECT_FALSE(b.LoadBmp(p.c_str())) << p;
+        EXPECT_EQ(b.Width(), 2);
+        EXPECT_EQ(b.GetPixel(1, 2), 0x123456);
+    }
+    // An index past a short palette is SDL's to judge: whatever it says, no crash.
+    OBitmap b;
+    (void)b.LoadBmp(dir.Write("palette.bmp", palette).c_str());
+    EXPECT_FALSE(OBitmap().LoadBmp(nullptr));
+}
+
+// ---------------------------------------------- masks, copies and shapes ----
+
+TEST(OBitmapMaskFromRenderings, DrawingTheResultGivesBothRenderingsBack) {
+    // A sprite with every kind of mask byte, rendered over black and white.
+    auto sprite = Pattern(8, 4);
+    uint8_t* m = sprite->CreateMask();
+    for (int i = 0; i < 32; ++i) m[i] = uint8_t(i * 255 / 31);
+    auto onBlack = Filled(8, 4, 0x000000), onWhite = Filled(8, 4, 0xFFFFFF);
+    onBlack->Draw(sprite.get(), 0, 0);
+    onWhite->Draw(sprite.get(), 0, 0);
+    OBitmap made;
+    ASSERT_TRUE(made.MaskFromRenderings(onBlack.get(), onWhite.get()));
+    ASSERT_TRUE(made.HasMask());
+    for (const OBitmap* want : {onBlack.get(), onWhite.get()}) {
+        auto back = Filled(8, 4, want == onBlack.get() ? 0x000000 : 0xFFFFFF);
+        back->Draw(&made, 0, 0);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 8; ++x)
+                for (int k = 0; k < 24; k += 8)
+                    EXPECT_NEAR((back->GetPixel(x, y) >> k) & 0xFF, (want->GetPixel(x, y) >> k) & 0xFF, 3)
+                        << x << "," << y;
+    }
+    EXPECT_EQ(made.GetMask()[0], 0) << "the opaque pixel (0, 3)";
+    EXPECT_GE(made.GetMask()[31], 250) << "the transparent pixel (7, 0)";
+    OBitmap other(3, 4);
+    EXPECT_FALSE(made.MaskFromRenderings(onBlack.get(), &other)) << "sizes must match";
+    EXPECT_FALSE(made.MaskFromRenderings(nullptr, onWhite.get()));
+    EXPECT_EQ(made.Width(), 8);
+}
+
+TEST(OBitmapSmooth, BoxSmoothingIsOnePixelLargerWithItsMask) {
+    OBitmap src;
+    ASSERT_TRUE(src.Create(2, 2, 0));
+    src.SetPixel(0, 0, 0x000000);
+    src.SetPixel(1, 0, 0x400000);
+    src.SetPixel(0, 1, 0x008000);
+    src.SetPixel(1, 1, 0x0000FF);
+    src.SetColorKey(0x0000FF);
+    src.xOffset = 3;
+    uint8_t* m = src.CreateMask();
+    m[0] = 0, m[1] = 100, m[2] = 0, m[3] = 200;  // bottom row first: (0,1), (1,1), (0,0), (1,0)
+    OBitmap s;
+    ASSERT_TRUE(s.SmoothFrom(&src));
+    ASSERT_EQ(s.Width(), 3);
+    ASSERT_EQ(s.Height(), 3);
+    const struct {
+        int x, y, rgb, mask;
+    } cases[] = {
+        {0, 0, 0x000000, (255 * 3 + 0) / 4},                   // one pixel inside
+        {1, 0, 0x200000, (255 * 2 + 0 + 200) / 4},             // two along the top
+        {2, 2, 0x0000FF, (255 * 3 + 100) / 4},
+        {1, 1, 0x10203F, (0 + 200 + 0 + 100) / 4},             // all four
+        {0, 1, 0x004000, (255 * 2 + 0 + 0) / 4},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(s.GetPixel(c.x, c.y), c.rgb) << c.x << "," << c.y;
+        EXPECT_EQ(s.GetMask()[(2 - c.y) * 3 + c.x], c.mask) << c.x << "," << c.y;
+    }
+    EXPECT_EQ(s.GetColorKey(), 0x0000FF);
+    EXPECT_EQ(s.xOffset, 3);
+    src.FreeMask();
+    ASSERT_TRUE(s.SmoothFrom(&src));
+    EXPECT_FALSE(s.HasMask());
+    EXPECT_FALSE(s.SmoothFrom(&s));
+    EXPECT_FALSE(s.SmoothFrom(nullptr));
+}
+
+TEST(OBitmapCopy, PlainCopiesIgnoreKeyLevelAndMaskAndClipLikeDraw) {
+    auto src = Pattern(4, 4);
+    src->SetColorKey(src->GetPixel(1, 1));
+    src->level = 300;
+    src->CreateMask();
+    auto dst = Filled(6, 6, 0x777777);
+    const RECT part{1, 1, 4, 4};
+    dst->Copy(src.get(), -2, 3, &part);  // the part lands at (-1, 4): clipped to 2 x 2
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 6; ++x) {
+            const bool in = x < 2 && y >= 4;
+            EXPECT_EQ(dst->GetPixel(x, y), in ? src->GetPixel(x + 2, y - 3) : 0x777777) << x << "," << y;
+        }
+    // Within one bitmap the areas may overlap.
+    auto self = Pattern(5, 5);
+    auto want = Pattern(5, 5);
+    self->Copy(self.get(), 1, 1);
+    for (int y = 1; y < 5; ++y)
+        for (int x = 1; x < 5; ++x) EXPECT_EQ(self->GetPixel(x, y), want->GetPixel(x - 1, y - 1));
+    dst->Copy(nullptr, 0, 0);
+}
+
+struct OBitmapShapes : ::testing::Test {
+    OPen pen = ThePen;
+    OBrush brush = TheBrush;
+    void SetUp() override {
+        ThePen = OPen(0xFF0000, 0, 1);
+        TheBrush = OBrush(0x00FF00, 0);
+    }
+    void TearDown() override {
+        ThePen = pen;
+        TheBrush = brush;
+    }
+    // The image as characters: P pen, B brush, . untouched.
+    static std::vector<std::string> Picture(const OBitmap& b) {
+        std::vector<std::string> rows;
+        for (int y = 0; y < b.Height(); ++y) {
+            std::string r;
+            for (int x = 0; x < b.Width(); ++x) {
+                int p = b.GetPixel(x, y);
+                r += p == 0xFF0000 ? 'P' : p == 0x00FF00 ? 'B' : '.';
+            }
+            rows.push_back(r);
+        }
+        return rows;
+    }
+};
+
+TEST_F(OBitmapShapes, RectanglesAndEllipsesHaveAPenBorderAndABrushInside) {
+    auto b = Filled(8, 7, 0);
+    b->Rectangle(6, 5, 1, 1);  // corners in either order
+    ThePen.width = 2;
+    b->Rectangle(-3, 6, 3, 9);  // clipped to the image's last row
+    EXPECT_EQ(Picture(*b), (std::vector<std::string>{"........", ".PPPPP..", ".PBBBP..", ".PBBBP..",
+                                                     ".PPPPP..", "........", "PPP....."}));
+    auto e = Filled(9, 7, 0);
+    ThePen.width = 1;
+    e->Ellipse(0, 0, 9, 7);
+    EXPECT_EQ(Picture(*e), (std::vector<std::string>{"..PPPPP..", ".PBBBBBP.", "PBBBBBBBP", "PBBBBBBBP",
+                                                     "PBBBBBBBP", ".PBBBBBP.", "..PPPPP.."}));
+    e->Ellipse(50, 50, 60, 60);  // outside: nothing
+    e->Rectangle(2, 2, 2, 5);    // empty: nothing
+    EXPECT_EQ(Picture(*e)[2], "PBBBBBBBP");
+}
+
+TEST_F(OBitmapShapes, LinesLeaveOutTheirEndPoint) {
+    const struct {
+        int x1, y1, x2, y2, width;
+        std::vector<std::string> picture;
+    } cases[] = {
+        {0, 0, 4, 0, 1, {"PPPP.", ".....", "....."}},
+        {4, 2, 0, 0, 1, {".P...", "..PP.", "....P"}},
+        {0, 0, 0, 3, 1, {"P....", "P....", "P...."}},
+        {-5, 1, 3, 1, 1, {".....", "PPP..", "....."}},
+        {1, 1, 4, 1, 2, {".....", ".PPPP", ".PPPP"}},
+        {1, 1, 4, 1, 3, {"PPPPP", "PPPPP", "PPPPP"}},
+        {2, 2, 2, 2, 1, {".....", ".....", "....."}},
+    };
+    for (const auto& c : cases) {
+        auto b = Filled(5, 3, 0);
+        ThePen.width = c.width;
+        b->Line(c.x1, c.y1, c.x2, c.y2);
+        EXPECT_EQ(Picture(*b), c.picture) << c.x1 << "," << c.y1 << " -> " << c.x2 << "," << c.y2;
+    }
+}
+
+TEST(OBitmapBrightness, EveryByteIsShiftedAndClamped) {
+    const struct {
+        int delta, before, after;
+    } cases[] = {
+        {100, 0x10F080, 0x74FFE4}, {-100, 0x10F080, 0x008C1C}, {0, 0x123456, 0x123456},
+        {1000, 0x000000, 0xFFFFFF}, {-1000, 0xFFFFFF, 0x000000}, {INT_MIN, 0x808080, 0x000000},
+    };
+    for (const auto& c : cases) {
+        auto b = Filled(3, 2, c.before);
+        b->ShiftBrightness(c.delta);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x) EXPECT_EQ(b->GetPixel(x, y), c.after) << c.delta;
+    }
+    OBitmap().ShiftBrightness(5);
 }

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "engine/OPropertyFile.h"
+#include "support/TempDir.h"
 
 using Values = OPropertyFile::Map;
 
@@ -269,4 +270,103 @@ TEST(PropertyFile, DeepNestingUnderLongNamesIsBounded) {
     EXPECT_EQ(p.Parse(wide), 1);
     EXPECT_EQ(p.Values().size(), 1u);
     EXPECT_LT(p.Keys().size(), 1000u);
+}
+
+TEST(PropertyFile, DoublesAndDoubleLists) {
+    OPropertyFile p;
+    p.SetDouble("d", 1.5);
+    p.SetDouble("n", -0.125);
+    EXPECT_EQ(p.Status(), 0);
+    const double list[] = {1.5, -2.25, 0};
+    p.SetDoubleArray("l", list, 3, ',');
+    p.SetDoubleArray("e", std::vector<double>{});
+    EXPECT_EQ(p.Values(), (Values{{"d", "1.500000"},
+                                  {"e", "[]"},
+                                  {"l", "[1.500000,-2.250000,0.000000]"},
+                                  {"n", "-0.125000"}}));
+    OPropertyFile q;
+    ASSERT_EQ(q.Parse(p.Save() + "m=[  7.5  2e3 x -1 ]\n"), 0);
+    EXPECT_DOUBLE_EQ(q.GetDouble("n", 9), -0.125);
+    EXPECT_EQ(q.GetDoubleArray("l", ','), (std::vector<double>{1.5, -2.25, 0}));
+    EXPECT_EQ(q.GetDoubleArray("m"), (std::vector<double>{7.5, 2000, 0, -1}));
+    EXPECT_TRUE(q.GetDoubleArray("e").empty());
+    EXPECT_EQ(q.Status(), 0);
+    EXPECT_TRUE(q.GetDoubleArray("absent").empty());
+    EXPECT_EQ(q.Status(), 1);
+}
+
+TEST(PropertyFile, CharacterGridsInArrayBlocks) {
+    const std::vector<std::string> grid = {"0110", "1  1", "//2{", ""};
+    OPropertyFile p;
+    EXPECT_TRUE(p.SetCharGrid("L.cells", grid));
+    EXPECT_EQ(p.Values().at("L.cells"), "{[0110][1  1][//2{][]}");
+    OPropertyFile q;
+    ASSERT_EQ(q.Parse(p.Save()), 0);
+    EXPECT_EQ(q.GetCharGrid("L.cells"), grid);
+
+    // Text outside the brackets (and comments there) is no part of a row.
+    ASSERT_EQ(q.Parse("m = {\n  [ab]  junk\n  // [no]\n  [c d]\n}\nz=1\n"), 0);
+    EXPECT_EQ(q.GetCharGrid("m"), (std::vector<std::string>{"ab", "c d"}));
+    EXPECT_EQ(q.GetInt("z", 0), 1);
+
+    // A row holding "]" could not be read back: refused, nothing stored.
+    EXPECT_FALSE(p.SetCharGrid("bad", {"ok", "a]b"}));
+    EXPECT_EQ(p.Status(), 1);
+    EXPECT_EQ(p.Values().count("bad"), 0u);
+    // An empty grid reads back as no rows.
+    EXPECT_TRUE(p.SetCharGrid("none", {}));
+    ASSERT_EQ(q.Parse(p.Save()), 0);
+    EXPECT_TRUE(q.GetCharGrid("none").empty());
+    EXPECT_EQ(q.GetCharGrid("L.cells"), grid) << "the empty grid leaves the others alone";
+    EXPECT_TRUE(q.GetCharGrid("absent").empty());
+    EXPECT_EQ(q.Status(), 1);
+}
+
+TEST(PropertyFile, BlocksAreListedAndTested) {
+    OPropertyFile p;
+    ASSERT_EQ(p.Parse("Game = { Options = { Sound=1 Music=0 } Score=5 }\nGame2.x=3\nGame-y=4\ntop=2\n"), 0);
+    const struct {
+        const char* block;
+        bool exists;
+    } cases[] = {{"", true},       {"Game", true},           {"Game.Options", true}, {"Gam", false},
+                 {"Game2", true},  {"Game.Options.Sound", false}, {"top", false},  {"Nope", false}};
+    for (const auto& c : cases) EXPECT_EQ(p.HasBlock(c.block), c.exists) << c.block;
+
+    using Entries = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(p.ListBlock("Game"), (Entries{{"Options.Music", "0"}, {"Options.Sound", "1"}, {"Score", "5"}}));
+    EXPECT_EQ(p.Status(), 0);
+    EXPECT_EQ(p.ListBlock("Game.Options"), (Entries{{"Music", "0"}, {"Sound", "1"}}));
+    EXPECT_EQ(p.ListBlock("").size(), p.Values().size());
+    EXPECT_TRUE(p.ListBlock("Nope").empty());
+    EXPECT_EQ(p.Status(), 1);
+    // Blocks follow the map, also for keys set rather than parsed.
+    p.SetInt("New.Inner.k", 1);
+    EXPECT_TRUE(p.HasBlock("New.Inner"));
+}
+
+TEST(PropertyFile, SaveFileReplacesThroughATemporaryFile) {
+    TempDir dir;
+    OPropertyFile p;
+    p.SetInt("Game.Score", 5);
+    p.SetString("name", "Anna");
+    const std::string path = dir.Write("props.txt", "old");
+    EXPECT_EQ(p.SaveFile(path.c_str()), 0);
+    EXPECT_EQ(p.Status(), 0);
+    EXPECT_EQ(TempDir::ReadAll(path), p.Save());
+    OPropertyFile q;
+    EXPECT_EQ(q.LoadFile(path.c_str()), 0);
+    EXPECT_EQ(q.Values(), p.Values());
+
+    // Failures keep what was there and leave no temporary file behind.
+    const std::string folder = dir.Path("sub");
+    std::filesystem::create_directory(folder);
+    for (const char* bad : {folder.c_str(), "/nonexistent-folder/p.txt", ""}) {
+        EXPECT_EQ(p.SaveFile(bad), 1) << bad;
+        EXPECT_EQ(p.Status(), 1);
+    }
+    EXPECT_EQ(p.SaveFile(nullptr), 1);
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path())) files += e.is_regular_file();
+    EXPECT_EQ(files, 1);
 }

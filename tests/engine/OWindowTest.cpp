@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
+#include "engine/OBitmap.h"
 #include "engine/OWindow.h"
 #include "platform/Keys.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -186,6 +188,54 @@ TEST_F(WindowTest, FullScreenStateStaysConsistent) {
     EXPECT_FALSE(hb.fullScreen);
 }
 
+// Exposures, moves, restores and full-screen switches ask for one whole
+// repaint, made by the loop at the next frame, before the frame's handler;
+// a burst of them paints once, and a minimised window or a failed switch
+// asks for none.
+TEST_F(WindowTest, TheNextFrameRepaintsOnceAfterWhatMayHaveLostThePicture) {
+    struct Painter : Recorder {
+        void OnPaint(int) override { calls.push_back("paint"); }
+        void OnFrame(int) override { calls.push_back("frame"); }
+    } w;
+    w.SetFramePeriod(30);
+    ASSERT_TRUE(w.Create("t", "c", 800, 600, 1));
+    // Through the loop: a burst of moves and exposures at 40 is painted once,
+    // before the frame at 60.
+    for (EvType t : {EvType::Moved, EvType::Paint, EvType::Moved, EvType::Moved}) hb.PushAt(40, Ev(t));
+    hb.quitAt = 100;
+    w.Run();
+    EXPECT_EQ(w.calls, (std::vector<std::string>{"frame", "paint", "frame", "frame"}));
+
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool paints;
+    };
+    const std::vector<Case> cases = {
+        {"moved", [&] { w.Dispatch(Ev(EvType::Moved)); }, true},
+        {"exposed", [&] { w.Dispatch(Ev(EvType::Paint)); }, true},
+        {"minimised", [&] { hb.minimised = true; w.Dispatch(Ev(EvType::Size)); }, false},
+        {"restored", [&] { hb.minimised = false; w.Dispatch(Ev(EvType::Size)); }, true},
+        {"full screen refused", [&] { hb.fullScreenWorks = false; EXPECT_FALSE(w.EnterFullScreen()); }, false},
+        {"full screen", [&] { hb.fullScreenWorks = true; EXPECT_TRUE(w.EnterFullScreen()); }, true},
+        {"full screen again", [&] { EXPECT_TRUE(w.EnterFullScreen()); }, false},
+        {"windowed", [&] { w.LeaveFullScreen(); }, true},
+        {"keys and the mouse", [&] {
+             w.Dispatch(Ev(EvType::KeyDown, 65));
+             w.Dispatch(plat::Event{EvType::MouseMove, 5, 5});
+         }, false},
+    };
+    for (const Case& c : cases) {
+        c.act();
+        w.calls.clear();
+        w.Frame(30);
+        w.Frame(30);
+        std::vector<std::string> want = {"frame", "frame"};
+        if (c.paints) want.insert(want.begin(), "paint");
+        EXPECT_EQ(w.calls, want) << c.what;
+    }
+}
+
 TEST_F(WindowTest, ClipboardIsBoundedAndTerminated) {
     Recorder w;
     hb.clipboard = "abcdef";
@@ -199,3 +249,64 @@ TEST_F(WindowTest, ClipboardIsBoundedAndTerminated) {
 }
 
 }  // namespace
+
+TEST_F(WindowTest, TextGoesStraightIntoTheWindow) {
+    Recorder w;
+    w.SetBackgroundColor(0x000080);
+    ASSERT_TRUE(w.Create("t", "c", 200, 100, 1));
+    const OFont saved = TheFont;
+    TheFont = OFont(0xFF0000, 0x00FF00, 0, 12);
+    int tw = 0, th = 0;
+    ASSERT_TRUE(OBitmap().GetTextExtent("Hallo", &tw, &th));
+    ASSERT_GT(tw, 0);
+    w.TextOut("Hallo", 10, 20);
+    hb.Present();
+    TheFont = saved;
+    int glyph = 0, back = 0;
+    for (int y = 20; y < 20 + th; ++y)
+        for (int x = 10; x < 10 + tw; ++x) {
+            const uint32_t p = hb.PixelAt(x, y) & 0xFFFFFF;
+            glyph += p == 0xFF0000;
+            back += p == 0x00FF00;
+        }
+    EXPECT_GT(glyph, 0) << "the text's colour";
+    EXPECT_GT(back, 0) << "its cell in the back colour";
+    // Nothing outside the cell changes.
+    for (auto [x, y] : {std::pair{9, 20}, {10 + tw, 20}, {10, 19}, {10, 20 + th}})
+        EXPECT_EQ(hb.PixelAt(x, y) & 0xFFFFFF, 0x000080u) << x << "," << y;
+    w.TextOut("", 0, 0);
+    w.TextOut(nullptr, 0, 0);
+}
+
+TEST_F(WindowTest, RepaintingARegionAndTakingTheFocus) {
+    struct Painter : Recorder {
+        int paints = 0;
+        void OnPaint(int) override { ++paints; }
+    } w;
+    ASSERT_TRUE(w.Create("t", "c", 200, 100, 1));
+    const RECT part{5, 6, 25, 16};
+    const struct {
+        const RECT* part;
+        const char* logged;
+    } cases[] = {{&part, "invalidate 5 6 20 10"}, {nullptr, "invalidate 0 0 0 0"}};
+    for (const auto& c : cases) {
+        hb.ClearLog();
+        const int before = w.paints;
+        w.Invalidate(c.part);
+        EXPECT_EQ(hb.Log(), std::vector<std::string>{c.logged});
+        plat::Event e;
+        ASSERT_TRUE(hb.PollEvent(e));
+        EXPECT_EQ(e.type, EvType::Paint);
+        w.Dispatch(e);
+        EXPECT_EQ(w.paints, before) << "the exposure is painted with the next frame";
+        w.Frame(0);
+        EXPECT_EQ(w.paints, before + 1);
+    }
+    hb.ClearLog();
+    const RECT empty{5, 5, 5, 9};
+    w.Invalidate(&empty);
+    plat::Event e;
+    EXPECT_FALSE(hb.PollEvent(e)) << "an empty part asks for nothing";
+    w.SetFocus();
+    EXPECT_EQ(hb.Log(), std::vector<std::string>{"focus"});
+}

@@ -171,6 +171,37 @@ TEST_F(DealerTest, FindFreePairWithTwoSlotsAlwaysFindsBoth) {
     EXPECT_EQ(firstX.size(), 2u);  // either may come first
 }
 
+TEST_F(DealerTest, WalkAlongARowStopsNextToAPlacedTile) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> rows;  // one layer, top row first
+        SCellPos start;
+        bool moved;
+        int x;  // the position's x afterwards
+    };
+    const std::vector<Case> cases = {
+        {"a run of two slots ends at a placed tile", {"111122", "111122"}, {0, 0, 0}, true, 2},
+        {"the start is already next to it", {"1122", "1122"}, {0, 0, 0}, true, 0},
+        {"a run offset by half a tile", {"0111122.", "0111122."}, {1, 1, 0}, true, 3},
+        {"only the cell of the start's row counts", {"111100", "111122"}, {0, 0, 0}, false, 0},
+        {"the run ends at an empty cell", {"111100", "111100"}, {0, 0, 0}, false, 0},
+        {"the run ends at the grid's edge", {"111111", "111111"}, {0, 0, 0}, false, 0},
+        {"the start on an empty cell", {"001122", "001122"}, {0, 0, 0}, false, 0},
+        {"the start on a placed cell", {"221122", "221122"}, {0, 0, 0}, false, 0},
+        {"the start outside the grid", {"1122", "1122"}, {-2, 0, 0}, false, -2},
+        {"the start on a layer that is not there", {"1122", "1122"}, {0, 0, 1}, false, 0},
+    };
+    for (const Case& c : cases) {
+        Layers layers(cfg, {GridFromRows(c.rows)});
+        const auto before = layers.Grids();
+        CDealer dealer(&layers.v, &cfg, screen, nullptr, TileClassic);
+        SCellPos p = c.start;
+        EXPECT_EQ(dealer.WalkToPlacedTile(p), c.moved) << c.what;
+        EXPECT_EQ(p, (SCellPos{c.x, c.start.y, c.start.layer})) << c.what;
+        EXPECT_EQ(RowsFromGrid(layers.v[0]->Cells()), RowsFromGrid(before[0])) << c.what;  // cells untouched
+    }
+}
+
 TEST(Dealer, RemoveDuplicatePositionsKeepsTheFirstOfEach) {
     std::vector<SCellPos> p = {{1, 2, 0}, {3, 4, 1}, {1, 2, 0}, {1, 2, 1}, {3, 4, 1}};
     CDealer::RemoveDuplicatePositions(p);

@@ -3,7 +3,9 @@
 // of a damaged file dropped, and recording a new file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "engine/OFile.h"
@@ -12,6 +14,7 @@
 #include "game/DemoFiles.h"
 #include "support/GameFixtures.h"
 #include "support/KitFixtures.h"
+#include "tools/lib/VocabularySource.h"
 
 using namespace NMahJong;
 using gamefix::GameTest;
@@ -45,10 +48,14 @@ protected:
         dir.Write("data/WordDemo/wd000.dm", text);
     }
     // Updates until the demonstration is over; false when it does not end.
-    bool RunToEnd(CDemoWordGame& game) {
+    // `paid` receives every word that earned its bonus.
+    bool RunToEnd(CDemoWordGame& game, std::vector<std::string>* paid = nullptr) {
         for (int i = 0; i < 20000; ++i) {
             if (game.IsGameOver()) return true;
+            const std::string before = game.CurrentWord();
             game.Update(30);
+            const std::string& now = game.CurrentWord();
+            if (paid && now != before && game.Vocabulary().Contains(now)) paid->push_back(now);
             if (i % 50 == 0) Frame(30);
         }
         return false;
@@ -58,6 +65,11 @@ protected:
 TEST_F(DemoWordGameTest, EveryShippedFileReplaysToTheEmptyBoardWithBonuses) {
     const std::vector<std::string> files = ListDemoFiles(gamefix::kGameDir, kWordDemoFolder);
     ASSERT_GE(files.size(), 3u) << "no generated demonstration files";
+    std::string marked, error;
+    ASSERT_TRUE(vocabulary::ReadAbbreviations(vocabulary::kAbbreviationFolder, marked, error)) << error;
+    const std::vector<std::string> listed = vocabulary::Words(marked);
+    const std::set<std::string> abbreviations(listed.begin(), listed.end());
+    const std::vector<std::string>& two = vocabulary::kTwoLetterWords;
     std::vector<std::string> names;
     for (const std::string& path : files) {
         SCOPED_TRACE(path);
@@ -73,12 +85,24 @@ TEST_F(DemoWordGameTest, EveryShippedFileReplaysToTheEmptyBoardWithBonuses) {
         CDemoWordGame game("", &cfg, screen, nullptr);
         ASSERT_EQ(game.DemoBoard()->GetDieCount(), 144);
         EXPECT_EQ(game.DemoBoard()->GetReshuffles(), 3);
-        ASSERT_TRUE(RunToEnd(game));
+        std::vector<std::string> paid;
+        ASSERT_TRUE(RunToEnd(game, &paid));
         EXPECT_EQ(game.DemoBoard()->GetDieCount(), 0);
         const int pairs = 72 * 2 * cfg.m_score_per_jong;
         EXPECT_GT(*game.Score(), pairs) << "no bonus earned";
         EXPECT_GE(Sounds(SoundBonus), 5);
         EXPECT_EQ(Sounds(SoundPairRemoved), 72);
+        // Every bonus is paid for a word, never for an abbreviation.
+        EXPECT_EQ(static_cast<int>(paid.size()), Sounds(SoundBonus));
+        int bonuses = 0;
+        for (const std::string& w : paid) {
+            EXPECT_EQ(abbreviations.count(w), 0u) << w;
+            if (w.size() == 2) {
+                EXPECT_NE(std::find(two.begin(), two.end(), w), two.end()) << w;
+            }
+            bonuses += CWordGame::Bonus(static_cast<int>(w.size()));
+        }
+        EXPECT_EQ(*game.Score(), pairs + bonuses);
     }
     // Different layouts.
     std::sort(names.begin(), names.end());

@@ -278,6 +278,49 @@ TEST_F(CfgTest, SizesOutsideAnySensibleScreenAreKeptInRange) {
     CheckCases(cases);
 }
 
+TEST_F(CfgTest, EveryIntegerAtTheLimitsOfIntStaysInItsKeysRange) {
+    const OPoint3 before{7, 8, 9};
+    for (const char* extreme : {"2147483647", "-2147483648", "-1", "256"}) {
+        std::string text = kRequired;
+        for (const CMahJongCfg::SKey& k : CMahJongCfg::Keys()) {
+            if (k.type == Type::Int && k.required) continue;  // given by kRequired
+            if (k.type == Type::Int) text += std::string(k.name) + " = " + extreme + "\n";
+            if (k.type == Type::Position) text += std::string(k.name) + " = [1 " + extreme + " 2]\n";
+        }
+        OPropertyFile props;
+        props.Parse(text);
+        CMahJongCfg cfg;
+        for (const CMahJongCfg::SKey& k : CMahJongCfg::Keys())
+            if (k.type == Type::Position) cfg.*k.pointField = before;
+        cfg.ReadKeys(props);
+        for (const CMahJongCfg::SKey& k : CMahJongCfg::Keys()) {
+            SCOPED_TRACE(std::string(k.name) + " = " + extreme);
+            if (k.type == Type::Int) {
+                EXPECT_LE(k.intMin, k.intDefault);
+                EXPECT_GE(k.intMax, k.intDefault);
+                EXPECT_GE(cfg.*k.intField, k.intMin);
+                EXPECT_LE(cfg.*k.intField, k.intMax);
+            }
+            if (k.type == Type::Position) {
+                const OPoint3& p = cfg.*k.pointField;
+                const bool sensible = std::string(extreme) == "-1" || std::string(extreme) == "256";
+                EXPECT_EQ(p.y, sensible ? std::stod(extreme) : before.y) << "a number beyond any screen reads as missing";
+                EXPECT_EQ(p.x, sensible ? 1 : before.x);
+            }
+        }
+    }
+    // What the screens draw with: levels and their steps within a byte.
+    const std::vector<Case> cases = {
+        {"m_min_alpha = 2147483647", [](auto& c) { return c.m_min_alpha == 255; }},
+        {"m_d_alpha = -2147483648", [](auto& c) { return c.m_d_alpha == 0; }},
+        {"m_min_alpha = 90", [](auto& c) { return c.m_min_alpha == 90; }},
+        {"m_layerswidth = -1", [](auto& c) { return c.m_layerswidth == -1; }},
+        {"m_question_wnd_x = -2147483648", [](auto& c) { return c.m_question_wnd_x == -1000000; }},
+        {"m_hint = -5", [](auto& c) { return c.m_hint == 0; }},
+    };
+    CheckCases(cases);
+}
+
 TEST_F(CfgTest, KeysAfterASyntaxErrorReadAsMissing) {
     WriteSettings(kRequired + "m_field_width = 16\nm_vmenu = [4 5 6]\n}\nm_layers_count = 8\nm_min_alpha = 90\n");
     CMahJongCfg cfg;

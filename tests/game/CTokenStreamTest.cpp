@@ -18,6 +18,35 @@ TEST(TokenWriter, AppendsCharactersOnlyAndChains) {
     EXPECT_EQ(w.Text(), "");
 }
 
+TEST(TokenWriter, WholeIntTokensReadBackAndTheTextCopiesIntoAString) {
+    CTokenWriter w;
+    std::string copy = "old";
+    w.CopyText(copy);
+    EXPECT_EQ(copy, "");  // an empty writer empties the string
+    w.WriteIntToken(0).WriteIntToken(-7).WriteIntToken(INT_MAX).WriteIntToken(INT_MIN);
+    w.WriteString("end").WriteChar(' ');
+    w.CopyText(copy);
+    EXPECT_EQ(copy, "0 -7 2147483647 -2147483648 end ");
+    EXPECT_EQ(copy, w.Text());
+
+    CTokenReader r;
+    r.Assign(w);
+    int a = 1, b = 0, c = 0, d = 0;
+    std::string s;
+    r.ReadInt(a).ReadInt(b).ReadInt(c).ReadInt(d).ReadString(s);
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(b, -7);
+    EXPECT_EQ(c, INT_MAX);
+    EXPECT_EQ(d, INT_MIN);
+    EXPECT_EQ(s, "end");
+    EXPECT_TRUE(r.Exhausted());
+    // Strict reads accept them: each token ends with its own blank.
+    r.Seek(0);
+    int strict = 1;
+    EXPECT_TRUE(ReadNumberToken(r, strict));
+    EXPECT_EQ(strict, 0);
+}
+
 TEST(TokenReader, TokensUpToEachBlankThenEmptyPastTheEnd) {
     CTokenReader r = ReaderOf("12 -3 word  7x \nGAME\n end");
     int a = 0, b = 0, c = 0, d = 99;

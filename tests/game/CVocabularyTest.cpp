@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 
 #include "game/CVocabulary.h"
 #include "support/TempDir.h"
+#include "tools/lib/VocabularySource.h"
 
 namespace {
 
@@ -98,6 +101,19 @@ TEST(Vocabulary, TheShippedListIsSortedCapitalWordsWithTierWeights) {
     }
     EXPECT_TRUE(v.Contains("CAT"));
     EXPECT_FALSE(v.Contains("A"));
+    // No abbreviation of the source, and only the two-letter words of the language.
+    std::string abbreviations, error;
+    ASSERT_TRUE(vocabulary::ReadAbbreviations(vocabulary::kAbbreviationFolder, abbreviations, error)) << error;
+    const std::vector<std::string> marked = vocabulary::Words(abbreviations);
+    const std::set<std::string> dropped(marked.begin(), marked.end());
+    const auto& two = vocabulary::kTwoLetterWords;
+    for (const CVocabulary::Entry& entry : e) {
+        EXPECT_EQ(dropped.count(entry.word), 0u) << entry.word;
+        if (entry.word.size() == 2) {
+            EXPECT_NE(std::find(two.begin(), two.end(), entry.word), two.end()) << entry.word;
+        }
+    }
+    for (const char* w : {"CC", "CD", "CR", "KG", "KM", "VV", "XX"}) EXPECT_FALSE(v.Contains(w)) << w;
     EXPECT_FALSE(v.Contains("cat"));
     // A common word outweighs a rare one beside it.
     std::string first = v.Suggest("HOUS", 1);

@@ -240,6 +240,48 @@ TEST_F(AScrollTextTest, WordWiderThanTheViewerStandsAlone) {
     EXPECT_EQ(Words(t, 2), Strings{"b"});
 }
 
+TEST_F(AScrollTextTest, WideWordsLineHasItsOwnHeightNotTheLineBefore) {
+    const int W = Width("mmm") + 4;
+    AScrollText t(&font, 0, 0, W, 300);
+    // The big letter raises the first line; the wide word after it is in
+    // the start font again and stands on a line of that font's height.
+    t.Parse("<font_size_30>a</font_size> mmmmmmmmmmmm b", AScrollText::Left, false);
+    ASSERT_EQ(t.LineCount(), 3);
+    EXPECT_EQ(Words(t, 1), Strings{"mmmmmmmmmmmm"});
+    EXPECT_GT(t.Line(0)->height, Height("W"));
+    EXPECT_EQ(t.Line(1)->height, Height("W"));
+    // A wide word that begins the paragraph.
+    AScrollText first(&font, 0, 0, W, 300);
+    first.Parse("mmmmmmmmmmmm", AScrollText::Left, false);
+    ASSERT_EQ(first.LineCount(), 1);
+    EXPECT_EQ(first.Line(0)->height, Height("W"));
+}
+
+TEST_F(AScrollTextTest, ResizeFillsTheSourceIntoTheNewWidth) {
+    const int b = Blank(), w = Width("mmm");
+    AScrollText t(&font, 0, 0, ThreeWords(2), 100);
+    t.Parse("mmm mmm mmm mmm", AScrollText::Justify, false);
+    t.Parse("mmm mmm", AScrollText::Centre, true);
+    ASSERT_EQ(t.LineCount(), 3);
+    const std::string source = t.SourceText();
+    t.Resize(2 * w + b + 1, 50);
+    EXPECT_EQ(t.width, 2 * w + b + 1);
+    EXPECT_EQ(t.FrameBitmap()->Width(), 2 * w + b + 1);
+    EXPECT_EQ(t.FrameBitmap()->Height(), 50);
+    EXPECT_EQ(t.SourceText(), source);
+    ASSERT_EQ(t.LineCount(), 3) << "two lines of two words, then the appended text's line";
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Words(t, i), Strings(2, "mmm")) << i;
+    EXPECT_EQ(t.Line(0)->align, AScrollText::Justify);
+    EXPECT_EQ(t.Line(2)->align, AScrollText::Centre) << "each text keeps its own alignment";
+    // The new frame is drawn from the first line.
+    bool ink = false;
+    for (int y = 0; y < 50; ++y) ink |= RowHasInk(t.FrameBitmap(), y);
+    EXPECT_TRUE(ink);
+    // Wider again: one line per text.
+    t.Resize(2000, 50);
+    EXPECT_EQ(t.LineCount(), 2);
+}
+
 // Texts that once made the line filling run for ever.
 TEST_F(AScrollTextTest, HostileLayoutsEnd) {
     OBitmap pic(95, 20);
@@ -389,6 +431,66 @@ TEST_F(AScrollTextTest, ShadowsAndPicturesAreDrawnWhereTheLineSaysSo) {
     EXPECT_EQ(f->GetPixel(px + 1, 1), 0x0000FF);
     EXPECT_EQ(f->GetPixel(px + 11, 29), 0x0000FF);
     EXPECT_EQ(line.height, 30);
+}
+
+// The first column from x on with a pixel other than the background in rows 0 .. h.
+int FirstInk(const OBitmap* f, int x, int h) {
+    for (; x < f->Width(); ++x)
+        for (int y = 0; y < h; ++y)
+            if (f->GetPixel(x, y) != kBack) return x;
+    return -1;
+}
+
+TEST_F(AScrollTextTest, ATabMovesOnByItsBlanksItsWidthAndTheGap) {
+    const int b = Blank(), h = Height("b");
+    AScrollText alone(&font, 0, 0, 300, 40);
+    alone.Parse("b", AScrollText::Left, false);
+    alone.Render(0, false);
+    const int bearing = FirstInk(alone.FrameBitmap(), 0, h);
+    ASSERT_GE(bearing, 0);
+
+    AScrollText t(&font, 0, 0, 300, 40);
+    t.Parse("a <tab> b", AScrollText::Left, false);
+    ASSERT_EQ(t.LineCount(), 1);
+    const AScrollString& line = *t.Line(0);
+    ASSERT_EQ(line.gap, b);
+    t.Render(0, false);
+    // "a" and its gap, the tab's five blanks, then its width (five blanks) and its gap.
+    const int at = Width("a") + line.gap + 5 * b + line.words[1]->width + line.gap;
+    EXPECT_EQ(FirstInk(t.FrameBitmap(), Width("a") + 1, h), at + bearing);
+}
+
+TEST_F(AScrollTextTest, AnInverseLineFillsItsGapsWithTheSwappedBackground) {
+    AScrollText t(&font, 0, 0, 300, 60);
+    t.Parse("<left>Hx Hx Hx<br>Hx Hx", AScrollText::Left, false);
+    ASSERT_EQ(t.LineCount(), 2);
+    t.SetLineInverse(0, true);
+    EXPECT_TRUE(t.Line(0)->inverse);
+    t.Render(0, false);
+    const OBitmap* f = t.FrameBitmap();
+    const AScrollString& inv = *t.Line(0);
+    const int w = Width("Hx"), mid = inv.height / 2;
+    for (int gap = 0; gap < 2; ++gap) {
+        const int x0 = w + gap * (w + inv.gap);
+        for (int x = x0; x < x0 + inv.gap; ++x) {
+            EXPECT_EQ(f->GetPixel(x, 0), kText) << x;
+            EXPECT_EQ(f->GetPixel(x, inv.height - 1), kText) << x;
+        }
+    }
+    // The words stand in the swapped colours: white ink (blue in it, which
+    // the yellow text colour lacks) on a yellow cell.
+    bool ink = false, cell = false;
+    for (int x = 0; x < w; ++x) {
+        ink |= (f->GetPixel(x, mid) & 0xFF) > 0x80;
+        cell |= f->GetPixel(x, mid) == kText;
+    }
+    EXPECT_TRUE(ink);
+    EXPECT_TRUE(cell);
+    // The plain line below keeps transparent gaps.
+    const int y1 = inv.height + t.LineSpacing() + t.Line(1)->height / 2;
+    EXPECT_EQ(f->GetPixel(w + 1, y1), kBack);
+    // After the last word nothing is filled but its gap.
+    EXPECT_EQ(f->GetPixel(299, mid), kBack);
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/OClipControl.h"
 #include "engine/OKeyedFile.h"
 #include "engine/OKeys.h"
+#include "engine/OUtil.h"
 #include "interface/AScrollText.h"
 #include "interface/ATextBox.h"
 #include "platform/Keys.h"
@@ -196,6 +198,59 @@ TEST_F(ATextBoxTest, ReleasedThumbStaysInsideTheText) {
     box->OnControlReleased(box->Thumb());
     EXPECT_EQ(box->Pos(), room);
     EXPECT_EQ(ThumbY(*box), box->ThumbTop() + box->ThumbTravel());
+}
+
+TEST_F(ATextBoxTest, LevelVisibilityVelocityAndPlaceGoToEveryPart) {
+    OClip frame;
+    testclips::AddSolidFrames(&frame, 1, kWidth, 200, [](int) { return 0x202020; });
+    ATextBox box(screen, kX, kY, kZ, kWidth, &up, &down, &thumb, &track, &frame, Lines(40), &font, AScrollText::Left,
+                 false, 0, 5, 5, 5, 5, false);
+    ASSERT_NE(box.Frame(), nullptr);
+    const std::vector<OClip*> parts{box.Track(), box.Up(), box.Down(), box.Thumb(), box.Text(), box.Frame()};
+    box.SetLevel(120);
+    box.SetVisible(false);
+    box.SetVelocity(1.5, -2, 0.25);
+    for (const OClip* c : parts) {
+        EXPECT_EQ(c->level, 120);
+        EXPECT_FALSE(c->visible);
+        EXPECT_EQ(c->vx, 1.5);
+        EXPECT_EQ(c->vy, -2);
+        EXPECT_EQ(c->vz, 0.25);
+    }
+    box.SetVisible(true);
+    for (const OClip* c : parts) EXPECT_TRUE(c->visible);
+
+    box.ScrollTo(3);
+    std::vector<OPoint3> before;
+    for (const OClip* c : parts) before.push_back(OPoint3(c->x, c->y, c->z));
+    box.SetPos(kX + 100, kY - 30, kZ - 5);
+    EXPECT_EQ(box.X(), kX + 100);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(parts[i]->x, before[i].x + 100);
+        EXPECT_EQ(parts[i]->y, before[i].y - 30);
+        EXPECT_EQ(parts[i]->z, before[i].z - 5);
+    }
+    // Scrolling goes on in the moved box: the thumb keeps to the moved track.
+    const int thumbY = ThumbY(box);
+    box.Tick(30);
+    EXPECT_EQ(ThumbY(box), thumbY);
+    box.ScrollTo(0);
+    EXPECT_EQ(ThumbY(box), box.ThumbTop());
+    EXPECT_EQ(box.ThumbTop(), kY - 30 + 20);
+}
+
+TEST_F(ATextBoxTest, WithoutAFontTheViewerKeepsItsOwnAndTakesTheShadowColour) {
+    ATextBox box(screen, kX, kY, kZ, kWidth, &up, &down, &thumb, &track, nullptr, "a", nullptr, AScrollText::Left,
+                 true, 0x123456, 5, 5, 5, 5, false);
+    EXPECT_EQ(box.Text()->GetShadowColour(), 0x123456);
+    OFont f;
+    box.Text()->GetFont(&f);
+    EXPECT_EQ(f.color, 0x004129) << "the viewer's own font";
+    box.SetText("b", AScrollText::Left, nullptr, true, 0x654321);
+    EXPECT_EQ(box.Text()->GetShadowColour(), 0x654321);
+    box.Text()->GetFont(&f);
+    EXPECT_EQ(f.color, 0x004129);
 }
 
 // Arrows of 20 and a thumb of 40 on a track of 80.

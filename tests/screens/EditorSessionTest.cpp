@@ -350,23 +350,41 @@ TEST_F(EditorSession, ALayoutBuiltByClicksIsFoundInTheChooserLoadedAndDeleted) {
     EXPECT_EQ(Editor()->Field()->Layout().layers, built.layers);
 }
 
+// The first row of the preview in which a tile is drawn (not the key colour).
+int TopTileRow(const OClip* preview) {
+    const OBitmap* p = preview ? preview->GetFrameBitmap(0) : nullptr;
+    if (!p) return -1;
+    for (int y = 0; y < p->Height(); ++y)
+        for (int x = 0; x < p->Width(); ++x)
+            if (p->GetPixel(x, y) != p->GetColorKey()) return y;
+    return -1;
+}
+
 TEST_F(EditorSession, TheChooserStepsThroughTheListAndDeletesTheShownLayout) {
     std::vector<std::string> paths;
-    for (const char* name : {"data/custom/0000.mj", "data/custom/0001.mj", "data/custom/0002.mj"})
-        paths.push_back(folder.Write(name, session::FourTileLayout()));
+    int row = 2;  // each layout's tiles lower than the one before
+    for (const char* name : {"data/custom/0000.mj", "data/custom/0001.mj", "data/custom/0002.mj"}) {
+        paths.push_back(folder.Write(name, session::FourTileLayout(row)));
+        row += 4;
+    }
     OpenEditor();
     OpenChooser();
     NMahJong::CSelectMJ* chooser = Chooser();
     ASSERT_TRUE(chooser->NextArrow()->visible);
     ASSERT_TRUE(chooser->PreviousArrow()->visible);
     ExpectPreview();
-    const OClip* first = chooser->Preview();
+    // Every step shows the layout stepped to.
+    std::vector<int> tops = {TopTileRow(chooser->Preview())};
     for (int expected : {1, 2, 0}) {
         ClickControl(chooser->NextArrow());
         EXPECT_EQ(chooser->Index(), expected);
         ExpectPreview();
+        tops.push_back(TopTileRow(chooser->Preview()));
     }
-    EXPECT_NE(chooser->Preview(), first);  // every step builds a new one
+    EXPECT_GE(tops[0], 0);
+    EXPECT_LT(tops[0], tops[1]);
+    EXPECT_LT(tops[1], tops[2]);
+    EXPECT_EQ(tops[3], tops[0]);
     ClickControl(chooser->PreviousArrow());
     EXPECT_EQ(chooser->Index(), 2);
     ExpectPreview();
@@ -399,6 +417,60 @@ TEST_F(EditorSession, TheChooserStepsThroughTheListAndDeletesTheShownLayout) {
     EXPECT_EQ(Editor()->EditedPath(), paths[0]);
     EXPECT_EQ(Editor()->Field()->CountTiles(), 4);
     EXPECT_EQ(Editor()->Question(), nullptr);
+}
+
+// A damaged own layout is previewed as what it is: no board's fallback
+// message, no other layout in its place, and "Ok" does not choose it.
+TEST_F(EditorSession, ADamagedOwnLayoutShowsTheChoosersMessageAndCannotBeChosen) {
+    folder.Write("data/custom/0000.mj", session::FourTileLayout());
+    folder.Write("data/custom/0001.mj", "kein MahJong");
+    OpenEditor();
+    OpenChooser();
+    NMahJong::CSelectMJ* chooser = Chooser();
+    ExpectPreview();
+    EXPECT_FALSE(chooser->UnreadableLabel()->IsShown());
+    run->hb.ClearLog();
+    ClickControl(chooser->NextArrow());
+    ASSERT_EQ(chooser->Index(), 1);
+    EXPECT_FALSE(run->hb.LogContains("box")) << "no message box over the chooser";
+    EXPECT_EQ(chooser->Preview(), nullptr);
+    EXPECT_TRUE(chooser->UnreadableLabel()->IsShown());
+    EXPECT_STREQ(chooser->UnreadableLabel()->GetText(), NMahJong::CSelectMJ::kUnreadableText);
+    EXPECT_TRUE(chooser->DeleteButton()->IsShown()) << "a damaged own layout can still be deleted";
+    Frames(1);
+    ASSERT_TRUE(run->hb.SaveFrame((kShotFolder / "editor_chooser_damaged.png").string()));
+    const int tiles = Editor()->Field()->CountTiles();
+    ClickWidget(chooser->OkButton());
+    Frames(1);
+    EXPECT_EQ(Chooser(), chooser);
+    EXPECT_EQ(TheActiveScreen, chooser);
+    EXPECT_EQ(chooser->Result, NMahJong::CSelectMJ::Open);
+    EXPECT_FALSE(run->hb.LogContains("box"));
+    EXPECT_EQ(Editor()->Field()->CountTiles(), tiles);
+    // Back on the good one: its preview, and "Ok" loads it.
+    ClickControl(chooser->PreviousArrow());
+    ExpectPreview();
+    EXPECT_FALSE(chooser->UnreadableLabel()->IsShown());
+    ClickWidget(chooser->OkButton());
+    Frames(1);
+    ASSERT_EQ(Chooser(), nullptr);
+    EXPECT_EQ(Editor()->Field()->CountTiles(), 4);
+}
+
+// The chooser's delete question is drawn without the question box's shadows.
+TEST_F(EditorSession, TheChoosersDeleteQuestionHasNoShadows) {
+    folder.Write("data/custom/0000.mj", session::FourTileLayout());
+    OpenEditor();
+    OpenChooser();
+    for (int open = 0; open < 2; ++open) {
+        ClickWidget(Chooser()->DeleteButton());
+        NMahJong::CQuestionWnd* question = Chooser()->Question();
+        ASSERT_EQ(TheActiveScreen, question);
+        EXPECT_FALSE(question->Shadows());
+        for (const OClip* c : question->Clips()) EXPECT_NE(c->z, 25) << "a shadow strip";
+        ClickWidget(question->CancelButton());
+        ASSERT_EQ(TheActiveScreen, Chooser());
+    }
 }
 
 TEST_F(EditorSession, AnEmptyListOrNoPictureGivesNoPreview) {

@@ -2,6 +2,8 @@
 // recorded, and that a new game follows however it closes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 
 #include "engine/OClipControl.h"
@@ -10,6 +12,9 @@
 #include "screens/AGameOverWnd.h"
 #include "screens/ATop10Wnd.h"
 #include "screens/BattleField.h"
+#include "screens/CGameOverWnd.h"
+#include "screens/ScreenHost.h"
+#include "support/KitFixtures.h"
 #include "support/SessionSupport.h"
 
 namespace {
@@ -177,3 +182,58 @@ TEST_F(GameOverTest, WeiterWithoutANameOnlyCloses) {
 }
 
 }  // namespace
+
+namespace {
+
+// Screenshots go to the folder the tests start in.
+const std::filesystem::path kShotFolder = std::filesystem::current_path();
+
+// A bare screen that records which screen closed over it, and how.
+class RecordingScreen : public OEngine {
+public:
+    using OEngine::OEngine;
+    void OnChildClosed(OEngine* child, int result) override {
+        closed = child;
+        this->result = result;
+    }
+    OEngine* closed = nullptr;
+    int result = -1;
+};
+
+}  // namespace
+
+// The plain game-over screen, made by hand over a bare screen and over the
+// game screen: its one button in the middle closes it with 0.
+TEST_F(GameOverTest, PlainGameOverScreenClosesWithZeroByItsButton) {
+    EXPECT_EQ(dynamic_cast<NMahJong::CGameOverWnd*>(TheGameOverScreen), nullptr)
+        << "the main window makes only the framed game-over screen";
+    RecordingScreen bare(&TheMainWindow, 0, 0, 800, 600);
+    bare.Activate(&TheActiveScreen);
+    for (OEngine* below : {static_cast<OEngine*>(&bare), static_cast<OEngine*>(TheGameScreen)}) {
+        SCOPED_TRACE(below == &bare ? "over a bare screen" : "over the game screen");
+        ASSERT_EQ(TheActiveScreen, below);
+        auto screen = std::make_unique<NMahJong::CGameOverWnd>(&TheMainWindow, 0, 0, 800, 600);
+        ASSERT_TRUE(screen->Create());
+        const OClipButton* b = screen->Button();
+        ASSERT_NE(b, nullptr);
+        EXPECT_TRUE(screen->HasControl(b));
+        EXPECT_TRUE(kit::ShowsPicture(b, "clp/bs/02.clp"));
+        EXPECT_EQ(b->x, (800 - b->width) / 2);
+        EXPECT_EQ(b->y, (600 - b->height) / 2);
+        screen->Activate(&TheActiveScreen);
+        Frames(1);
+        if (below == &bare) ASSERT_TRUE(run->hb.SaveFrame((kShotFolder / "plain_game_over.png").string()));
+        // A click beside the button changes nothing.
+        Click(10, 10);
+        Frames(1);
+        EXPECT_EQ(TheActiveScreen, screen.get());
+        ClickClip(b);
+        EXPECT_EQ(TheActiveScreen, below);
+        if (below == &bare) {
+            EXPECT_EQ(bare.closed, screen.get());
+            EXPECT_EQ(bare.result, 0);
+            bare.Deactivate(0);
+        }
+    }
+    EXPECT_EQ(TheActiveScreen, TheGameScreen);
+}

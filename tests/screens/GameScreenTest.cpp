@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -255,6 +256,87 @@ TEST_F(GameScreenTest, AHoverFrameShowsOnlyTheMarkersOldAndNewPlace) {
     const auto to = box();
     const std::vector<plat::Area> both = {from, to};
     EXPECT_EQ(run->hb.shown, both);
+}
+
+// What the window may have lost (a move, an exposure, a restore, a switch to
+// or from full screen) is shown whole with the next frame, once however many
+// asked; a still screen shows nothing. The same on the menu, and after a drag
+// by its top strip.
+TEST_F(GameScreenTest, AMovedExposedRestoredOrSwitchedWindowIsShownWholeOnce) {
+    WaitForDeal();
+    plat::HeadlessBackend& hb = run->hb;
+    run->PointerAt(400, 598);
+    TheMainWindow.OnMouseMove(400, 598);
+    const plat::Area whole{0, 0, 800, 600};
+    auto frame = [&] {
+        hb.shown.clear();
+        run->Frames(1);
+        hb.Present();
+    };
+    auto showsWhole = [&] { return std::count(hb.shown.begin(), hb.shown.end(), whole) > 0; };
+    // The events the backend queued, as the loop takes them before a frame.
+    auto queued = [&] {
+        plat::Event e;
+        while (hb.PollEvent(e)) TheMainWindow.Dispatch(e);
+    };
+    auto moved = [] { return plat::Event{plat::EvType::Moved, 30, 40}; };
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+    };
+    const std::vector<Case> cases = {
+        {"moved", [&] { TheMainWindow.Dispatch(moved()); }},
+        {"moved three times", [&] { for (int i = 0; i < 3; ++i) TheMainWindow.Dispatch(moved()); }},
+        {"exposed", [&] { TheMainWindow.Dispatch(plat::Event{plat::EvType::Paint}); }},
+        {"exposed and moved", [&] {
+             TheMainWindow.Dispatch(plat::Event{plat::EvType::Paint});
+             TheMainWindow.Dispatch(moved());
+         }},
+        {"restored", [&] {
+             TheMainWindow.Restore(false);
+             queued();
+             TheMainWindow.Restore(true);
+             queued();
+         }},
+        {"full screen", [&] { ASSERT_TRUE(TheMainWindow.EnterFullScreen()); }},
+        {"windowed again", [&] { TheMainWindow.LeaveFullScreen(); }},
+    };
+    auto check = [&](const char* screen) {
+        frame();
+        frame();
+        EXPECT_TRUE(hb.shown.empty()) << screen << ": a still screen";
+        for (const Case& c : cases) {
+            c.act();
+            frame();
+            EXPECT_TRUE(showsWhole()) << screen << ", " << c.what;
+            frame();
+            EXPECT_TRUE(hb.shown.empty()) << screen << ", " << c.what << ": only once";
+        }
+    };
+    // A first start is in full screen.
+    ASSERT_TRUE(TheMainWindow.IsFullScreen());
+    TheMainWindow.LeaveFullScreen();
+    check("game screen");
+    TheMainWindow.ShowMenu();
+    ASSERT_EQ(TheActiveScreen, TheMenuScreen);
+    check("menu");
+
+    // A drag: every tick that places the window shows it whole once more; a
+    // held still pointer moves nothing and shows nothing.
+    run->PointerAt(400, 20);
+    TheMainWindow.OnLButtonDown(400, 20);
+    for (int step = 1; step <= 3; ++step) {
+        run->PointerAt(400 + 10 * step, 20 + 5 * step);
+        frame();
+        queued();
+        frame();
+        EXPECT_TRUE(showsWhole()) << "drag step " << step;
+    }
+    frame();
+    queued();
+    frame();
+    EXPECT_TRUE(hb.shown.empty()) << "a held still pointer";
+    TheMainWindow.OnLButtonUp(430, 35);
 }
 
 TEST_F(GameScreenTest, AClickOnAFreeTileSelectsIt) {

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/OClipControl.h"
+#include "game/CAGame.h"
+#include "game/CDie.h"
+#include "game/CGameField.h"
 #include "game/CMahJongCfg.h"
 #include "game/GameKinds.h"
 #include "interface/CBubleButton.h"
@@ -131,6 +134,35 @@ TEST_F(KindChooserTest, CancellingTheQuestionRestoresTheKindAndKeepsTheMenu) {
     EXPECT_EQ(TheGameScreen->GameKind, kind);
     EXPECT_EQ(TheGameScreen->m_playing_game, playing);
     EXPECT_FALSE(TheNewGameNeeded);
+}
+
+// "Neues Spiel" at score 0 hides the board behind the chooser; leaving the
+// chooser without a new game shows it again.
+TEST_F(KindChooserTest, LeavingTheChooserWithoutANewGameShowsTheHiddenBoard) {
+    Key(plat::VK_ESCAPE);
+    ASSERT_EQ(TheActiveScreen, TheMenuScreen);
+    auto* menu = static_cast<AMenuWnd*>(TheMenuScreen);
+    for (int key : {plat::VK_ESCAPE, plat::VK_RETURN}) {
+        SCOPED_TRACE(key);
+        if (TheActiveScreen == TheGameScreen) TheMainWindow.ShowMenu();
+        ASSERT_EQ(TheActiveScreen, TheMenuScreen);
+        ASSERT_EQ(TheGameScreen->Score, 0);
+        const NMahJong::CAGame* game = TheGameScreen->Game();
+        ClickWidget(menu->NewGameButton());
+        ASSERT_EQ(TheActiveScreen, TheKindChooser);
+        ASSERT_TRUE(Board());
+        for (const NMahJong::CDie* d : Board()->Board()) ASSERT_FALSE(d->GetPicture()->visible);
+        Key(key);
+        if (key == plat::VK_ESCAPE) {
+            ASSERT_EQ(TheActiveScreen, TheMenuScreen);
+            ClickWidget(menu->ContinueButton());
+        }
+        ASSERT_EQ(TheActiveScreen, TheGameScreen);
+        ASSERT_TRUE(DealDone());
+        EXPECT_EQ(TheGameScreen->Game(), game) << "no new game";
+        ASSERT_FALSE(Board()->Board().empty());
+        for (const NMahJong::CDie* d : Board()->Board()) EXPECT_TRUE(d->GetPicture()->visible);
+    }
 }
 
 TEST_F(KindChooserTest, TheHideBoxTurnsTheChooserOffThroughTheOptionsFile) {

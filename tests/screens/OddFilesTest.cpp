@@ -23,7 +23,7 @@ extern "C" void __lsan_disable();
 class OddFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!program::GameFolder::Generated()) GTEST_SKIP() << "the game folder has no generated data";
+        ASSERT_TRUE(program::GameFolder::Generated()) << "the game folder has no generated data";
         GTEST_FLAG_SET(death_test_style, "fast");
     }
     void Pipe(const std::string& rel) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "engine/OClipControl.h"
@@ -20,6 +21,9 @@
 #include "support/SessionSupport.h"
 
 namespace {
+
+// The test's own folder: the program runs in a game folder of its own.
+const std::filesystem::path kShotFolder = std::filesystem::current_path();
 
 class OptionsScreenTest : public session::SessionTest {
 protected:
@@ -201,16 +205,20 @@ TEST_F(OptionsScreenTest, TileSetPreviewStepsWrapsAndOkAppliesTheSet) {
     EXPECT_TRUE(o->PreviousButton()->visible);
     EXPECT_EQ(o->SelectedSet(), cfg.m_skin);
 
-    // Whole tiles only, inside the area between the arrows and above the sound box.
+    // Every face of the classic set: whole tiles between the arrows, each
+    // row starting above the area's bottom, none over the sound box.
+    Frames(1);
+    ASSERT_TRUE(run->hb.SaveFrame((kShotFolder / "options_screen.png").string()));
     ASSERT_FALSE(o->PreviewTiles().empty());
     ASSERT_EQ(o->PreviewTiles().size(), o->PreviewFrames().size());
-    EXPECT_LE(o->PreviewTiles().size(), cfg.m_game_skins[0]->Frames().size());
+    EXPECT_EQ(o->PreviewTiles().size(), cfg.m_game_skins[0]->Frames().size());
     for (size_t i = 0; i < o->PreviewTiles().size(); ++i) {
         const OClip* t = o->PreviewTiles()[i];
         EXPECT_GE(t->x, o->NextButton()->x + o->NextButton()->width + 5);
         EXPECT_LE(t->x + t->width, o->PreviousButton()->x - 5);
         EXPECT_GE(t->y, 100);
-        EXPECT_LE(t->y + t->height, o->SoundBox()->y - 50);
+        EXPECT_LT(t->y, o->SoundBox()->y - 50);
+        EXPECT_LE(t->y + t->height, o->SoundBox()->y);
         EXPECT_EQ(o->PreviewFrames()[i]->x, t->x);
         EXPECT_DOUBLE_EQ(o->PreviewFrames()[i]->z, t->z + 0.002);
     }
@@ -232,7 +240,34 @@ TEST_F(OptionsScreenTest, TileSetPreviewStepsWrapsAndOkAppliesTheSet) {
     EXPECT_EQ(firstFace->Width(), cfg.m_game_skins[1]->GetFrameBitmap(0)->Width());
     Key(plat::VK_RETURN);
     EXPECT_EQ(cfg.m_skin, 1);
-    EXPECT_EQ(Saved("skin"), -1) << "the game-screen keys are written at the end, not here";
+    EXPECT_EQ(Saved("skin"), 1) << "the tile set reaches the file on \"Ok\"";
+    EXPECT_EQ(Saved("reshufskin"), 1);
+}
+
+// Each removal effect reaches the file when "Ok" confirms it, not only at
+// the end of a game or of the program; the next opening shows it.
+TEST_F(OptionsScreenTest, OkWritesTheRemovalEffectAtOnce) {
+    const struct {
+        int pick;
+        int stars, effects;
+    } cases[] = {
+        {AOptionsWnd::EffectMoving, 0, 1},
+        {AOptionsWnd::EffectStars, 1, 1},
+        {AOptionsWnd::EffectNone, 0, 0},
+        {AOptionsWnd::EffectMoving, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pick);
+        AOptionsWnd* o = Open();
+        ClickWidget(o->EffectLabel(c.pick));
+        Key(plat::VK_RETURN);
+        ASSERT_EQ(TheActiveScreen, TheMenuScreen);
+        EXPECT_EQ(Saved("stars"), c.stars);
+        EXPECT_EQ(Saved("Game.Options.Effects"), c.effects);
+        Open();
+        EXPECT_TRUE(o->EffectBox(c.pick)->IsChecked());
+        Key(plat::VK_ESCAPE);
+    }
 }
 
 TEST_F(OptionsScreenTest, PlayersWithoutVolumeControlKeepTheStoredVolumes) {

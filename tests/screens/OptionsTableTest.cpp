@@ -2,8 +2,11 @@
 // the values of a bad file, the checks, and the one file read and write.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
+#include "engine/OKeyedFile.h"
+#include "engine/OKeys.h"
 #include "engine/OPropertyFile.h"
 #include "screens/OptionsFile.h"
 #include "support/KitFixtures.h"
@@ -121,6 +124,60 @@ TEST(OptionsTable, AMissingOrDamagedFileReadsAsBad) {
     dir.Write("mahjong.dat", std::string(100, 'x'));
     EXPECT_FALSE(file.Read());
     EXPECT_TRUE(file.Text().empty());
+}
+
+TEST(OptionsTable, AFileTheBadFileRuleAppliesToIsKeptBeforeTheFirstWrite) {
+    const std::string scores = "Scores = {\n Table = \"1-1-120\\tAnna\\t0\\t500\\n\"\n }\n";
+    const struct {
+        const char* what;
+        std::string text;  // the deciphered text, or the bytes of a file not enciphered
+        bool enciphered;
+        bool bad;
+    } cases[] = {
+        {"no Skins", "Game = {\n" + scores + "}\n", true, true},
+        {"three Skins", "Game = {\n Options = {\n Skins = [0 0 0]\n }\n" + scores + "}\n", true, true},
+        {"garbage text", "{{{ ]] = = \x01\x02 not options", true, true},
+        {"empty text", "", true, true},
+        {"not enciphered", "scores of years, damaged", false, true},
+        {"good", "Game = {\n Options = {\n Skins = [0 0 0 0 0 0 0 0 0]\n }\n" + scores + "}\n", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        kit::ChangeDir in{dir.Path()};
+        if (c.enciphered) ASSERT_TRUE(WriteKeyedFile("mahjong.dat", c.text, OKeys::Options));
+        else dir.Write("mahjong.dat", c.text);
+        const std::string original = TempDir::ReadAll(dir.Path("mahjong.dat"));
+
+        COptionsFile file;
+        file.Read();
+        OPropertyFile store;
+        SPlayerOptions o;
+        o.playerName = "Bert";
+        EXPECT_EQ(file.Load(store, o), !c.bad);
+        if (c.bad) {
+            EXPECT_TRUE(store.Values().empty());
+            EXPECT_EQ(o.playerName, "") << "the bad-file values";
+        }
+        NOptionsFile::WriteKeys(o, store);
+        ASSERT_TRUE(file.Write(store));
+        EXPECT_EQ(std::filesystem::exists(dir.Path("mahjong.dat.bad")), c.bad);
+        if (c.bad) EXPECT_EQ(TempDir::ReadAll(dir.Path("mahjong.dat.bad")), original);
+
+        // Loads and writes later in the run read the same text again; the
+        // kept copy stays the file of the start.
+        OPropertyFile again;
+        SPlayerOptions later;
+        file.Load(again, later);
+        NOptionsFile::WriteKeys(later, again);
+        ASSERT_TRUE(file.Write(again));
+        if (c.bad) EXPECT_EQ(TempDir::ReadAll(dir.Path("mahjong.dat.bad")), original);
+        COptionsFile written;
+        ASSERT_TRUE(written.Read());
+        OPropertyFile parsed;
+        SPlayerOptions read;
+        EXPECT_TRUE(written.Load(parsed, read)) << "the new file is good";
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/OBitmap.h"
 #include "engine/OClipControl.h"
 #include "game/CAGame.h"
+#include "game/SLayout.h"
 #include "interface/CBubleButton.h"
 #include "interface/SharedResources.h"
 #include "platform/Keys.h"
@@ -17,6 +18,9 @@
 #include "support/SessionSupport.h"
 
 namespace {
+
+// The test's own folder: the program runs in a game folder of its own.
+const std::filesystem::path kShotFolder = std::filesystem::current_path();
 
 class PickGameTest : public session::SessionTest {
 protected:
@@ -111,6 +115,30 @@ TEST_F(PickGameTest, LayoutsOfBothFoldersStandardFirstAndSteppingWraps) {
     EXPECT_EQ(p->SelectedLayout(), 0);
 }
 
+// The arrow right of the preview goes on to the next layout, the one left of
+// it back; each lies beside the preview, the previous one mirrored.
+TEST_F(PickGameTest, TheArrowRightOfThePreviewGoesToTheNextLayout) {
+    CPickGameWnd* p = Open();
+    Frames(1);
+    ASSERT_TRUE(run->hb.SaveFrame((kShotFolder / "pick_game.png").string()));
+    const OClip* next = p->NextButton();
+    const OClip* previous = p->PreviousButton();
+    const OClip* preview = p->Preview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_GE(next->x, preview->x + preview->width);
+    EXPECT_LE(previous->x + previous->width, preview->x);
+    EXPECT_EQ(previous->x, p->Width() - previous->width - next->x);
+    // Each arrow points the way it goes: the layout chooser's forward arrow on the right.
+    EXPECT_TRUE(kit::ShowsPicture(next, "clp/bs/p.clp"));
+    EXPECT_TRUE(kit::ShowsPicture(previous, "clp/bs/n.clp"));
+    while (p->SelectedLayout() != 0) ClickClip(previous);
+    ClickClip(next);
+    EXPECT_EQ(p->SelectedLayout(), 1);
+    ClickClip(previous);
+    ClickClip(previous);
+    EXPECT_EQ(p->SelectedLayout(), static_cast<int>(p->LayoutPaths().size()) - 1);
+}
+
 TEST_F(PickGameTest, KindBoxesPreviewWhereTheKindHasABoard) {
     CPickGameWnd* p = Open();
     const int dealt = p->PreviewsDealt();
@@ -179,6 +207,33 @@ TEST_F(PickGameTest, TheQuestionsOkStartsTheChosenKindOnTheChosenLayout) {
     EXPECT_EQ(TheGameScreen->GameKind, NMahJong::KindWord);
     EXPECT_FALSE(TheCustomLayoutInUse);
     EXPECT_EQ(TheGameScreen->LayoutPath, p->LayoutPaths()[0]);
+}
+
+// An own layout that cannot be read gives way to a shipped one: the own-layout
+// flag follows the layout played.
+TEST_F(PickGameTest, ABrokenOwnLayoutLeavesTheOwnLayoutFlagOff) {
+    const std::string broken = folder.Write("data/custom/0003.mj", "kaputt");
+    for (int box : {CPickGameWnd::BoxShuffle, CPickGameWnd::BoxWord, CPickGameWnd::BoxMath,
+                    CPickGameWnd::BoxClassic}) {
+        SCOPED_TRACE(box);
+        if (TheActiveScreen == TheGameScreen) TheMainWindow.ShowMenu();
+        CPickGameWnd* p = Open();
+        while (p->LayoutPaths()[p->SelectedLayout()] != broken) ClickClip(p->NextButton());
+        ClickWidget(p->KindLabel(box));
+        ClickWidget(p->OkButton());
+        ASSERT_EQ(TheActiveScreen, TheRestartDialog);
+        Key(plat::VK_RETURN);
+        ASSERT_EQ(TheActiveScreen, TheGameScreen);
+        Frames(1);
+        ASSERT_TRUE(DealDone());
+        EXPECT_EQ(TheGameScreen->m_playing_game, CPickGameWnd::PlayingOf(box));
+        // A board that plays another layout (the arithmetic one stays empty).
+        if (Board() && !Board()->Board().empty()) {
+            EXPECT_NE(CurrentLayoutPath.find("/data/mj/"), std::string::npos) << CurrentLayoutPath;
+            EXPECT_FALSE(TheCustomLayoutInUse);
+        }
+        EXPECT_EQ(TheCustomLayoutInUse, IsOwnLayoutName(CurrentLayoutPath));
+    }
 }
 
 TEST_F(PickGameTest, WithoutAnyLayoutThereIsNoPreviewAndOkChangesNothing) {

@@ -9,9 +9,13 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "engine/OClipControl.h"
+#include "game/CMathGame.h"
+#include "game/CWordGame.h"
+#include "game/GameKinds.h"
 #include "platform/Keys.h"
 #include "screens/AGameOverWnd.h"
 #include "screens/BattleField.h"
@@ -103,8 +107,53 @@ TEST_F(ReadOnlyFolderTest, ThePlayerIsToldOnceAndTheOldFileStays) {
     for (const std::string& f : folder.Listing()) EXPECT_EQ(f.find(".tmp"), std::string::npos) << f;
 }
 
+// A backend whose message box at the end stands for one that is up when a
+// terminate signal comes; the run ends with 0 only when the signal waited.
+class SignalDuringTheLastBox : public plat::HeadlessBackend {
+public:
+    std::string expected;  // the box's text
+    int MessageBox(const std::string& title, const std::string& text) override {
+        if (text.find("beim Beenden") != std::string::npos) {
+            if (text != expected) std::_Exit(30);
+            std::raise(SIGTERM);
+        }
+        return plat::HeadlessBackend::MessageBox(title, text);
+    }
+};
+
+TEST(ReadOnlyFolderAtTheEnd, TheLastSaveSaysWhereAndASignalEndsTheProgramWhileTheBoxIsUp) {
+    ASSERT_TRUE(program::GameFolder::Generated()) << "no generated game folder";
+    GTEST_FLAG_SET(death_test_style, "fast");
+    program::GameFolder folder;
+    ASSERT_TRUE(folder.WriteOptions(session::OptionsText(nullptr)));
+    const std::string before = TempDir::ReadAll(folder.Path("mahjong.dat"));
+    namespace fs = std::filesystem;
+    const fs::perms perms = fs::status(folder.Path()).permissions();
+    auto run = [&] {
+        alarm(20);
+        // Read-only to the program: the superuser becomes a user without the
+        // right to write there; another user takes the right away.
+        if (geteuid() == 0) {
+            if (setgid(65534) != 0 || setuid(65534) != 0) std::_Exit(10);
+        } else {
+            fs::permissions(folder.Path(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                            fs::perm_options::remove);
+        }
+        kit::ChangeDir in(folder.Path());
+        SignalDuringTheLastBox hb;
+        hb.expected = "Die Punkte und Optionen konnten beim Beenden nicht gespeichert werden.\nDatei: " +
+                      folder.Path() + "/mahjong.dat";
+        hb.quitAt = 60000;
+        program::Run(hb);
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(run(), ::testing::KilledBySignal(SIGTERM), "");
+    fs::permissions(folder.Path(), perms);
+    EXPECT_EQ(TempDir::ReadAll(folder.Path("mahjong.dat")), before);
+}
+
 TEST(DamagedOptionsFile, IsKeptOnceBesideTheNewOne) {
-    if (!program::GameFolder::Generated()) GTEST_SKIP() << "the game folder has no generated data";
+    ASSERT_TRUE(program::GameFolder::Generated()) << "the game folder has no generated data";
     program::GameFolder folder;
     folder.Write("mahjong.dat", "scores of years, damaged");
     kit::ChangeDir in(folder.Path());
@@ -124,6 +173,24 @@ TEST(DamagedOptionsFile, IsKeptOnceBesideTheNewOne) {
         program::Run(hb);
     }
     EXPECT_EQ(TempDir::ReadAll(folder.Path("mahjong.dat.bad")), "scores of years, damaged");
+}
+
+TEST(DamagedOptionsFile, AFileWithBadKeysIsKeptWithItsScores) {
+    ASSERT_TRUE(program::GameFolder::Generated()) << "no generated game folder";
+    program::GameFolder folder;
+    // It deciphers, but three skins make the whole file bad.
+    const std::string text = "Game = {\n Options = {\n Skins = [0 0 0]\n }\n"
+                             " Scores = {\n Table = \"1-1-120\\tAnna\\t0\\t500\\n\"\n }\n}\n";
+    ASSERT_TRUE(folder.WriteOptions(text));
+    const std::string before = TempDir::ReadAll(folder.Path("mahjong.dat"));
+    kit::ChangeDir in(folder.Path());
+    program::LoudBackend hb;
+    hb.quitAt = 60000;
+    program::Run(hb);
+    EXPECT_EQ(TempDir::ReadAll(folder.Path("mahjong.dat.bad")), before);
+    OPropertyFile o;
+    ASSERT_TRUE(folder.ReadOptions(o));
+    EXPECT_EQ(o.GetIntArray("Game.Options.Skins").size(), 9u) << "a good file written in its place";
 }
 
 }  // namespace
@@ -165,8 +232,69 @@ TEST_F(RefusedSavedGameTest, DealsANewGameInsteadOfAnEmptyBoard) {
     EXPECT_EQ(TheGameScreen->Score, 0);
 }
 
+// A word or arithmetic game stored with Autosave on but without its board
+// (missing, or refused as a whole): a new deal, at this start and the next.
+class StoredGameWithoutBoardTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(StoredGameWithoutBoardTest, DealsANewGameInsteadOfAnEmptyBoard) {
+    ASSERT_TRUE(program::GameFolder::Generated()) << "no generated game folder";
+    const NMahJong::SGameKind* kind = NMahJong::FindPlaying(GetParam());
+    ASSERT_NE(kind, nullptr);
+    program::GameFolder folder;
+    folder.Write("data/mj/001.mj", session::FourTileLayout());
+    ASSERT_TRUE(folder.WriteOptions(session::OptionsText([&](OPropertyFile& o) {
+        o.SetInt("Game.Options.mini_help", 0);
+        o.SetInt("Game.Options.Autosave", 1);
+        o.SetInt("Game.Options.GameKind", kind->kind);
+        o.SetInt("m_playing_game", kind->playing);
+    })));
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start == 0 ? "first start" : "second start");
+        program::Started run(folder);
+        ASSERT_TRUE(run.created);
+        run.Click(400, 300);
+        run.Frames(2);
+        NMahJong::CAGame* game = TheGameScreen->Game();
+        ASSERT_NE(game, nullptr);
+        for (int i = 0; i < 400 && game->IsDealing(); ++i) run.Frames(1);
+        EXPECT_EQ(TheGameScreen->m_playing_game, kind->playing);
+        EXPECT_TRUE(game->HoldsBoard());
+        NMahJong::CGameField* board = nullptr;
+        if (auto* word = dynamic_cast<NMahJong::CWordGame*>(game)) board = word->Board();
+        if (auto* math = dynamic_cast<NMahJong::CMathGame*>(game)) board = math->Board();
+        ASSERT_NE(board, nullptr);
+        EXPECT_EQ(board->GetDieCount(), 4);
+        EXPECT_FALSE(TheGameScreen->IsGameOver());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WordAndArithmetic, StoredGameWithoutBoardTest,
+                         ::testing::Values(NMahJong::PlayingWord, NMahJong::PlayingMath),
+                         [](const auto& info) { return info.param == NMahJong::PlayingWord ? "Word" : "Math"; });
+
+TEST(EmptyBoard, NoLayoutAtAllIsToldOnce) {
+    ASSERT_TRUE(program::GameFolder::Generated()) << "no generated game folder";
+    for (int playing : {NMahJong::PlayingClassic, NMahJong::PlayingShuffle, NMahJong::PlayingWord,
+                        NMahJong::PlayingMath}) {
+        SCOPED_TRACE(playing);
+        program::GameFolder folder;
+        for (const auto& e : std::filesystem::directory_iterator(folder.Path("data/mj")))
+            folder.Remove("data/mj/" + e.path().filename().string());
+        ASSERT_TRUE(folder.WriteOptions(session::OptionsText([&](OPropertyFile& o) {
+            o.SetInt("Game.Options.mini_help", 0);
+            o.SetInt("Game.Options.GameKind", NMahJong::FindPlaying(playing)->kind);
+            o.SetInt("m_playing_game", playing);
+        })));
+        kit::ChangeDir in(folder.Path());
+        program::LoudBackend hb;
+        hb.quitAt = 60000;
+        program::Run(hb);
+        EXPECT_EQ(hb.LogCount(std::string("box |") + NMahJong::CGameField::kNoLayoutText), 1);
+    }
+}
+
 TEST(EmptyBoard, NeverOverwritesTheStoredRunningGame) {
-    if (!program::GameFolder::Generated()) GTEST_SKIP() << "the game folder has no generated data";
+    ASSERT_TRUE(program::GameFolder::Generated()) << "the game folder has no generated data";
     program::GameFolder folder;
     // No layout of the folder can be dealt.
     for (const auto& e : std::filesystem::directory_iterator(folder.Path("data/mj")))

@@ -19,7 +19,7 @@ namespace {
 class SignalsTest : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
-        if (!program::GameFolder::Generated()) GTEST_SKIP() << "the game folder has no generated data";
+        ASSERT_TRUE(program::GameFolder::Generated()) << "the game folder has no generated data";
         GTEST_FLAG_SET(death_test_style, "fast");
     }
     program::GameFolder folder;
@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(HangUpAndTerminate, SignalsTest, ::testing::Values(SIGH
                          [](const auto& info) { return info.param == SIGHUP ? "SIGHUP" : "SIGTERM"; });
 
 TEST(FileSizeLimit, TheSaveFailsAndTheProgramEndsInOrderWithTheOldFileKept) {
-    if (!program::GameFolder::Generated()) GTEST_SKIP() << "the game folder has no generated data";
+    ASSERT_TRUE(program::GameFolder::Generated()) << "the game folder has no generated data";
     GTEST_FLAG_SET(death_test_style, "fast");
     program::GameFolder folder;
     const std::string old = "Game = {\n Options = {\n mini_help = 0\n Skins = [0 0 0 0 0 0 0 0 0]\n }\n}\n";

@@ -89,8 +89,13 @@ inline std::vector<uint8_t> RawClipFile(int w, int h, int rgb) {
 inline ::testing::AssertionResult ShowsPicture(const OClip* clip, const std::string& path) {
     OClip expected;
     if (!expected.Load(path.c_str())) return ::testing::AssertionFailure() << path << " cannot be read";
-    const OBitmap* a = clip ? clip->GetFrameBitmap(0) : nullptr;
-    const OBitmap* b = expected.GetFrameBitmap(0);
+    // A clip of sub clips (a button's states) shows the first frame of its first sub clip.
+    auto first = [](const OClip* c) -> const OBitmap* {
+        if (c && !c->GetFrameBitmap(0) && c->GetSubClip(0)) c = c->GetSubClip(0);
+        return c ? c->GetFrameBitmap(0) : nullptr;
+    };
+    const OBitmap* a = first(clip);
+    const OBitmap* b = first(&expected);
     if (!a || !b) return ::testing::AssertionFailure() << "no frame";
     if (a->Width() != b->Width() || a->Height() != b->Height())
         return ::testing::AssertionFailure() << a->Width() << " x " << a->Height() << " against " << b->Width()

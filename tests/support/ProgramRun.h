@@ -114,11 +114,11 @@ public:
         StopSharedServices();
         plat::SetBackend(nullptr);
     }
-    // n frames of 30 ms.
+    // n frames of 30 ms, as the loop runs them (with a repaint that is due).
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
             hb.Advance(30);
-            TheMainWindow.OnFrame(30);
+            TheMainWindow.Frame(30);
         }
     }
     void Click(int x, int y) {

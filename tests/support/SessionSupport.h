@@ -24,8 +24,9 @@
 
 namespace session {
 
-// Four tiles side by side with gaps: all free, dealt as two pairs.
-inline std::string FourTileLayout() {
+// Four tiles side by side with gaps: all free, dealt as two pairs; their
+// top cells in the grid's row `row`.
+inline std::string FourTileLayout(int row = 6) {
     SLayout layout;
     layout.name = "Vier";
     layout.author = "Test";
@@ -35,7 +36,7 @@ inline std::string FourTileLayout() {
     grid.Fill(CELL_EMPTY);
     for (int x0 : {4, 10, 16, 22}) {
         for (int dx = 0; dx < 2; ++dx)
-            for (int dy = 0; dy < 2; ++dy) grid.At(x0 + dx, 6 + dy) = CELL_TILE;
+            for (int dy = 0; dy < 2; ++dy) grid.At(x0 + dx, row + dy) = CELL_TILE;
     }
     layout.layers.push_back(grid);
     return layout.Compose();

@@ -91,7 +91,7 @@ TEST(Art, EveryClipTheProgramLoadsIsDrawn) {
                                       "clp/gb3.clp", "clp/sk2.clp", "clp/i1.clp", "clp/bck.clp", "clp/bd.clp",
                                       "clp/ba.clp", "clp/bc.clp", "clp/be.clp", "clp/cl.clp", "clp/minl.clp",
                                       "clp/ml.clp", "clp/hl.clp", "clp/maill.clp", "clp/bs/n.clp", "clp/bs/p.clp",
-                                      "clp/scroll/isph.clp", "clp/scroll/isb.clp"};
+                                      "clp/bs/02.clp", "clp/scroll/isph.clp", "clp/scroll/isb.clp"};
     for (int i = 0; i < 8; ++i) paths.push_back("clp/but" + std::to_string(i) + ".clp");
     for (int i = 0; i < 4; ++i) paths.push_back("clp/jp" + std::to_string(i) + ".clp");
     for (int i = 1; i <= art::kLayerCount; ++i) paths.push_back("clp/bs/" + std::to_string(i) + ".clp");
@@ -436,7 +436,7 @@ TEST(Art, ControlsHaveTheirStates) {
     }
     // Push buttons: normal, pressed, hover.
     for (const char* p : {"clp/but2.clp", "clp/but4.clp", "clp/but5.clp", "clp/but6.clp", "clp/bs/n.clp", "clp/bs/p.clp",
-                          "clp/scroll/isb.clp"}) {
+                          "clp/bs/02.clp", "clp/scroll/isb.clp"}) {
         const Clip& c = Get(p);
         ASSERT_EQ(c.tables.size(), 3u) << p;
         EXPECT_NE(Shown(c, 0).rgb, Shown(c, 2).rgb) << p;

@@ -27,7 +27,7 @@ struct GlyphCell {
     int w, h;
 };
 constexpr GlyphCell kGlyphCells[3] = {{22, 28}, {16, 20}, {12, 16}};
-constexpr int kGlyphCount = 58;
+constexpr int kGlyphCount = 59;
 
 // Bubbles (buttons and titles): piece widths follow the glyph cells of the
 // fonts drawn on them. A bubble frame is kBubbleH (kTitleH) rows high; the

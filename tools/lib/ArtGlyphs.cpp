@@ -60,7 +60,7 @@ Frame Glyph(const FontStyle& st, int index) {
     // the room under the baseline) is squashed from its own top down, so that
     // it keeps the capitals' height. Other marks that reach below the room
     // are lifted when they fit (comma, underscore, brackets, @), else squashed.
-    bool letter = index < 36 || index >= 54;
+    bool letter = index < 36 || (index >= 54 && index <= 57);
     float floor = letter && GlyphText(index) != "Q" ? std::min<float>(roomDown, cachedBase.roundFoot) : roomDown;
     float newTop = std::max(top, -roomUp), newBottom = std::min(bottom, floor);
     if (!letter && bottom > floor && top - (bottom - floor) >= -roomUp) {
@@ -93,7 +93,7 @@ Frame Glyph(const FontStyle& st, int index) {
 
 std::string GlyphText(int i) {
     static const char* kRest[] = {"!", ".", "-", ":", "?", "@", "_", "^", "+", ",", "#", "\"",
-                                  "*", "(", ")", "\\", "/", "=", "Ä", "Ö", "ß", "Ü"};
+                                  "*", "(", ")", "\\", "/", "=", "Ä", "Ö", "ß", "Ü", "'"};
     if (i < 0 || i >= kGlyphCount) return "";
     if (i < 10) return std::string(1, static_cast<char>('0' + i));
     if (i < 36) return std::string(1, static_cast<char>('A' + i - 10));

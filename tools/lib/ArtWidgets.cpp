@@ -366,6 +366,8 @@ std::vector<Clip> WidgetClips() {
     // Arrows of the tile-set and layout choice: n points left, p right.
     jobs.push_back(one([] { return ButtonClip("clp/bs/n.clp", 36, 36, Arrow(36, 36, -1, 0, 9)); }));
     jobs.push_back(one([] { return ButtonClip("clp/bs/p.clp", 36, 36, Arrow(36, 36, 1, 0, 9)); }));
+    // The plain game-over screen's button: on to the next game.
+    jobs.push_back(one([] { return ButtonClip("clp/bs/02.clp", 36, 36, Arrow(36, 36, 1, 0, 11)); }));
     // The editor's layer boxes, numbered, in the layer's colour.
     for (int i = 1; i <= kLayerCount; ++i)
         jobs.push_back(one([i] {

@@ -1,6 +1,8 @@
 #include "tools/lib/VocabularySource.h"
 
+#include <algorithm>
 #include <map>
+#include <set>
 
 #include "engine/OFile.h"
 
@@ -10,6 +12,22 @@ const std::vector<Tier> kTiers = {
     {"american-english-small", "wamerican-small", 3},
     {"american-english", "wamerican", 2},
     {"american-english-large", "wamerican-large", 1},
+};
+
+const std::vector<const char*> kAbbreviationLists = {
+    "english-abbreviations.10", "english-abbreviations.20",  "english-abbreviations.35", "english-abbreviations.40",
+    "english-abbreviations.50", "english-abbreviations.55",  "english-abbreviations.60", "english-abbreviations.70",
+    "american-abbreviations.70", "variant_1-abbreviations.55", "variant_2-abbreviations.70",
+};
+
+// Interjections, pronouns, prepositions, verb forms, notes and letters of
+// the Greek alphabet; the lists' other two-letter entries are symbols,
+// roman numerals, plurals of letters and the like.
+const std::vector<std::string> kTwoLetterWords = {
+    "AD", "AH", "AM", "AN", "AS", "AT", "AW", "AX", "AY", "BE", "BY", "DO", "EH", "EM", "EN", "EX", "GO",
+    "HA", "HE", "HI", "HM", "HO", "ID", "IF", "IN", "IS", "IT", "LA", "LO", "MA", "ME", "MI", "MU", "MY",
+    "NO", "NU", "OF", "OH", "OI", "ON", "OR", "OW", "OX", "PA", "PI", "RE", "SH", "SO", "TI", "TO", "UH",
+    "UM", "UP", "US", "WE", "XI", "YE", "YO",
 };
 
 namespace {
@@ -25,7 +43,8 @@ bool Takes(const std::string& line) {
     return true;
 }
 
-// Every usable word of a list, in capitals.
+}  // namespace
+
 std::vector<std::string> Words(const std::string& text) {
     std::vector<std::string> words;
     std::size_t pos = 0;
@@ -41,8 +60,6 @@ std::vector<std::string> Words(const std::string& text) {
     }
     return words;
 }
-
-}  // namespace
 
 bool ReadTiers(const std::string& dictFolder, std::vector<std::string>& texts, std::string& error) {
     texts.clear();
@@ -62,10 +79,32 @@ bool ReadTiers(const std::string& dictFolder, std::vector<std::string>& texts, s
     return true;
 }
 
-std::string Compose(const std::vector<std::string>& texts) {
+bool ReadAbbreviations(const std::string& folder, std::string& text, std::string& error) {
+    text.clear();
+    for (const char* list : kAbbreviationLists) {
+        const std::string path = folder + list;
+        std::string part;
+        if (!ReadWholeFile(path, part, kMaxList)) {
+            error = "cannot read " + path + " (install the package " + kAbbreviationPackage + ")";
+            return false;
+        }
+        text += part;
+        text += '\n';
+    }
+    return true;
+}
+
+std::string Compose(const std::vector<std::string>& texts, const std::string& abbreviations) {
+    const std::vector<std::string> dropped = Words(abbreviations);
+    const std::set<std::string> abbreviation(dropped.begin(), dropped.end());
+    auto keeps = [&](const std::string& w) {
+        if (abbreviation.count(w)) return false;
+        return w.size() != 2 || std::find(kTwoLetterWords.begin(), kTwoLetterWords.end(), w) != kTwoLetterWords.end();
+    };
     std::map<std::string, int> words;  // keeps byte order
     for (std::size_t i = 0; i < texts.size() && i < kTiers.size(); ++i)
-        for (const std::string& w : Words(texts[i])) words.emplace(w, kTiers[i].weight);  // a smaller list's weight stays
+        for (const std::string& w : Words(texts[i]))
+            if (keeps(w)) words.emplace(w, kTiers[i].weight);  // a smaller list's weight stays
     std::string out;
     for (const auto& [word, count] : words) out += word + ' ' + std::to_string(count) + '\n';
     return out;

@@ -1,4 +1,5 @@
-// The word game's vocabulary data/wj/eng.voc from Debian's English word lists.
+// The word game's vocabulary data/wj/eng.voc from Debian's English word lists,
+// without the abbreviations of their source.
 #include <cstdio>
 
 #include "tools/lib/VocabularySource.h"
@@ -13,7 +14,12 @@ bool MakeVocabulary(const mkdata::Context& ctx) {
         std::fprintf(stderr, "vocabulary: %s\n", error.c_str());
         return false;
     }
-    if (!ctx.Write("data/wj/eng.voc", vocabulary::Compose(lists))) {
+    std::string abbreviations;
+    if (!vocabulary::ReadAbbreviations(vocabulary::kAbbreviationFolder, abbreviations, error)) {
+        std::fprintf(stderr, "vocabulary: %s\n", error.c_str());
+        return false;
+    }
+    if (!ctx.Write("data/wj/eng.voc", vocabulary::Compose(lists, abbreviations))) {
         std::fprintf(stderr, "vocabulary: cannot write data/wj/eng.voc\n");
         return false;
     }
