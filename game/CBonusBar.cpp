@@ -140,3 +140,32 @@ void CBonusBar::Release() {
     picture_ = nullptr;
     EndBubbles();
 }
+
+void CBonusBar::SetFadeSteps(int fall, int rise) {
+    fadeFall_ = fall;
+    fadeRise_ = rise;
+}
+
+void CBonusBar::StartFade() {
+    fading_ = true;
+    fadeFalling_ = true;
+    fadeLevel_ = 255;
+}
+
+void CBonusBar::StopFade() {
+    fading_ = false;
+    fadeFalling_ = true;
+    fadeLevel_ = 255;
+}
+
+void CBonusBar::FadeStep() {
+    if (!fading_) return;
+    SetAlpha(fadeLevel_);
+    if (fadeFalling_) fadeLevel_ -= fadeFall_;
+    else fadeLevel_ += fadeRise_;
+    if (fadeFalling_ && fadeLevel_ < fadeFall_) fadeFalling_ = false;
+    if (!fadeFalling_ && fadeLevel_ > 255 - fadeRise_) {
+        StopFade();
+        Hide();
+    }
+}

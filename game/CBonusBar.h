@@ -33,6 +33,18 @@ public:
     // Takes every part off the screen; the owning game calls it when it goes.
     void Release();
 
+    // The fade of an earned bonus: from invisible (255) the level falls by
+    // `fall` per step until it is below `fall`, then rises by `rise` until it
+    // is above 255 - `rise`; then the fade ends and the bar hides. The owning
+    // game shows the bar when it starts the fade and steps it once a frame.
+    void SetFadeSteps(int fall, int rise);
+    void StartFade();
+    // No fade: the level back at 255, ready to fall.
+    void StopFade();
+    void FadeStep();
+    bool IsFading() const { return fading_; }
+    int FadeLevel() const { return fadeLevel_; }
+
     bool IsShown() const;
     CLabel* Caption() const { return caption_; }
     CLabel* Number() const { return number_; }
@@ -55,4 +67,9 @@ private:
     OEngine* scene_ = nullptr;
     std::vector<OClip*> bubbles_;
     int level_ = 0;
+    bool fading_ = false;
+    bool fadeFalling_ = true;
+    int fadeLevel_ = 255;
+    int fadeFall_ = 10;
+    int fadeRise_ = 10;
 };

@@ -1,10 +1,13 @@
-// The board of a demonstration that plays by itself: on a board of any kind,
-// every 21st update after a removal it picks the front-most free tile that
-// has a free partner (as the hint does), lets the pair blink for 40 updates
-// and removes it for 100 points. None of the player's board updates run.
+// What the demonstrations are built of. TDemoBoard, the board of a
+// demonstration that plays by itself: on a board of any kind, every 21st
+// update after a removal it picks the front-most free tile that has a free
+// partner (as the hint does), lets the pair blink for 40 updates and removes
+// it for 100 points; none of the player's board updates run. TDemoGame, the
+// game side of every demonstration: it ignores the player and saves nothing.
 #pragma once
 
 #include "engine/OSound.h"
+#include "game/CAGame.h"
 #include "game/CDie.h"
 #include "game/CMahJongCfg.h"
 #include "interface/SoundIds.h"
@@ -71,17 +74,8 @@ private:
 
     void RemoveChosen() {
         m_blinkCountdown = kBlinkUpdates;
-        for (CDie* d : {m_chosenFirst, m_chosenSecond}) d->StartRemoval();
-        for (CDie* d : {m_chosenFirst, m_chosenSecond}) d->RemoveFromGrid();
-        *this->m_score += kPairPoints;
-        for (CDie* d : {m_chosenFirst, m_chosenSecond}) {
-            this->EraseDie(d);
-            this->m_removing.push_back(d);
-        }
-        m_chosenFirst = m_chosenSecond = nullptr;
-        this->m_removingFlag = 1;
         ++m_pairsRemoved;
-        TheSound.Play(SoundPairRemoved, false);
+        this->TakeOffPair(m_chosenFirst, m_chosenSecond, kPairPoints);
     }
 
     int m_blinkCountdown = kBlinkUpdates;
@@ -89,6 +83,32 @@ private:
     CDie* m_chosenFirst = nullptr;
     CDie* m_chosenSecond = nullptr;
     int m_pairsRemoved = 0;
+};
+
+// What every demonstration answers to the game screen: nothing of the
+// player's input, no saving, no deal-in.
+template <class Game>
+class TDemoGame : public Game {
+public:
+    using Game::Game;
+
+    bool OnLeftClick(int, int) override { return false; }
+    bool OnRightClick(int, int) override { return false; }
+    void OnKeyDown(int, int) override {}
+    void OnCommand(CLabel*) override {}
+    void Undo() override {}
+    void Hint() override {}
+    int GetState() override { return StateRunning; }
+    void SetTileSet(int) override {}
+    // The tiles show at once: there is no deal-in.
+    void Show(bool) override {}
+    // The game screen keeps the player's game around a demonstration.
+    void WriteSection(CTokenWriter&) override {}
+    void ReadSection(CTokenReader&) override {}
+    void SaveFile() override {}
+    void SaveToStore(OPropertyFile&) override {}
+    void LoadFromStore(OPropertyFile&) override {}
+    bool IsDealing() override { return false; }
 };
 
 }  // namespace NMahJong

@@ -6,11 +6,6 @@ namespace NMahJong {
 
 namespace {
 
-template <class Board>
-CGameField* MakeDemoBoard(CMahJongCfg* cfg, OEngine* scene, const std::string& layoutPath, int* score) {
-    return new Board(cfg, scene, layoutPath, score);
-}
-
 // The demonstrations take their own pace: every tile shows from the start,
 // and there is no deal-in to end, so a deal without a move ends them here.
 void ShowAll(CGameField* board) {
@@ -22,7 +17,7 @@ void ShowAll(CGameField* board) {
 }  // namespace
 
 CDemoGame::CDemoGame(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene, OPropertyFile* store)
-    : TDemoGame(ClassicKind(), MakeDemoBoard<CDemoGameField>, nullptr, layoutPath, cfg, scene, store) {
+    : TDemoGame(ClassicKind(), MakeBoardOf<CDemoGameField>, nullptr, layoutPath, cfg, scene, store) {
     // A layout that is not listed is dealt all the same.
     if (!m_board) StartBoard(layoutPath);
     ShowAll(m_board);
@@ -39,7 +34,7 @@ int CDemoGame::DemoPairsRemoved() { return DemoBoard() ? DemoBoard()->PairsRemov
 
 CDemoShufGame::CDemoShufGame(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene,
                              OPropertyFile* store)
-    : TDemoGame(MakeDemoBoard<CDemoShufGameField>, layoutPath, cfg, scene, store) {
+    : TDemoGame(MakeBoardOf<CDemoShufGameField>, layoutPath, cfg, scene, store) {
     if (!m_board) StartBoard(layoutPath);
     ShowAll(m_board);
 }

@@ -24,32 +24,6 @@ public:
     using TDemoBoard::TDemoBoard;
 };
 
-// What both demonstrations answer to the game screen: nothing of the
-// player's input, no saving, no deal-in.
-template <class Game>
-class TDemoGame : public Game {
-public:
-    using Game::Game;
-
-    bool OnLeftClick(int, int) override { return false; }
-    bool OnRightClick(int, int) override { return false; }
-    void OnKeyDown(int, int) override {}
-    void OnCommand(CLabel*) override {}
-    void Undo() override {}
-    void Hint() override {}
-    int GetState() override { return StateRunning; }
-    void SetTileSet(int) override {}
-    // The tiles show at once: there is no deal-in.
-    void Show(bool) override {}
-    // The game screen keeps the player's game around a demonstration.
-    void WriteSection(CTokenWriter&) override {}
-    void ReadSection(CTokenReader&) override {}
-    void SaveFile() override {}
-    void SaveToStore(OPropertyFile&) override {}
-    void LoadFromStore(OPropertyFile&) override {}
-    bool IsDealing() override { return false; }
-};
-
 class CDemoGame : public TDemoGame<CGame> {
 public:
     CDemoGame(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene, OPropertyFile* store);

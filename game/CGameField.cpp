@@ -319,27 +319,36 @@ int CGameField::PairPoints() const {
     return static_cast<int>(std::trunc(m_countdown / 1000.0 * m_factor));
 }
 
+int CGameField::FixedPairPoints() const { return ClampScore(2LL * (m_cfg ? m_cfg->m_score_per_jong : 0)); }
+
 void CGameField::RemoveSelectedPair() {
     if (!m_first || !m_second) return;
+    m_scoreHistory.insert(m_scoreHistory.begin(), *m_score);
+    int points = FixedPairPoints();
+    if (m_factor >= 1) {
+        points = PairPoints();
+        m_countdown = m_countdownReset;
+    }
+    TakeOffPair(m_first, m_second, points);
+}
+
+void CGameField::TakeOffPair(CDie*& first, CDie*& second, int points, bool restartSound) {
+    CDie* a = first;
+    CDie* b = second;
+    first = second = nullptr;
+    TypeSymbol(a);
     m_removingFlag = 1;
     BoardChanged();
-    m_first->StartRemoval();
-    m_second->StartRemoval();
-    m_first->RemoveFromGrid();
-    m_second->RemoveFromGrid();
-    for (CDie* d : {m_first, m_second}) {
+    a->StartRemoval();
+    b->StartRemoval();
+    a->RemoveFromGrid();
+    b->RemoveFromGrid();
+    for (CDie* d : {a, b}) {
         EraseDie(d);
         m_removing.push_back(d);
     }
-    m_first = m_second = nullptr;
-    m_scoreHistory.insert(m_scoreHistory.begin(), *m_score);
-    if (m_factor < 1) {
-        *m_score = ClampScore(*m_score + 2LL * (m_cfg ? m_cfg->m_score_per_jong : 0));
-    } else {
-        *m_score = ClampScore(static_cast<long long>(*m_score) + PairPoints());
-        m_countdown = m_countdownReset;
-    }
-    TheSound.Play(SoundPairRemoved, false);
+    *m_score = ClampScore(static_cast<long long>(*m_score) + points);
+    TheSound.Play(SoundPairRemoved, restartSound);
 }
 
 void CGameField::RemovalStep() {

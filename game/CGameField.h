@@ -140,6 +140,10 @@ public:
     const SGameKind& Kind() const { return *m_kind; }
     // The points a pair would score now.
     int PairPoints() const;
+    // What a pair scores on the boards that do not count the time (the word
+    // and arithmetic boards and their demonstrations): twice the settings'
+    // points per tile.
+    int FixedPairPoints() const;
 
 protected:
     // A board of the kind's row: its tile sets, store keys and faces.
@@ -174,6 +178,16 @@ protected:
     void Restore(const SFieldSection& field, const OClip* pictures);
     SFieldSection FieldRecord();
 
+    // The one way a pair leaves the board: the caller's two pointers are
+    // emptied; the first tile types its symbol (TypeSymbol); both tiles start
+    // their removal effect, leave their cells and the board and join the
+    // removing list (first, then second); the score grows by `points`; the
+    // pair sound plays, restarted when `restartSound`. The removal step then
+    // runs the animation.
+    void TakeOffPair(CDie*& first, CDie*& second, int points, bool restartSound = false);
+    // What a pair types as it leaves the board, by its first tile: a letter
+    // on the word board, a symbol on the arithmetic board; nothing here.
+    virtual void TypeSymbol(const CDie* first) {}
     void RemovalStep();
     // Moves the hover marker to the free tile under the pointer. The hit test
     // runs only when the pointer moved, the board changed (BoardChanged) or

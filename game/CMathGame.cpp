@@ -45,10 +45,6 @@ void SetText(CLabel* label, const std::string& text, const OPoint3& at) {
     if (label) label->SetText(text.c_str(), Trunc(at.x), Trunc(at.y), Trunc(at.z), 0);
 }
 
-void SetNumber(CLabel* label, int n, const OPoint3& at) {
-    if (label) label->SetNumber(n, Trunc(at.x), Trunc(at.y), Trunc(at.z), 0);
-}
-
 }  // namespace
 
 char MathSymbol(int face) {
@@ -87,14 +83,8 @@ void CMathGameField::NewGame() {
     for (CDie* d : m_board) Prepare(d);
 }
 
-void CMathGameField::AppendSymbol(const CDie* first) {
+void CMathGameField::TypeSymbol(const CDie* first) {
     if (char c = first ? MathSymbol(first->GetFace()) : 0) m_compil_word += c;
-}
-
-void CMathGameField::RemoveSelectedPair() {
-    if (!m_first || !m_second) return;
-    AppendSymbol(m_first);
-    CGameField::RemoveSelectedPair();
 }
 
 bool CMathGameField::NoMovesLeft() {
@@ -167,24 +157,18 @@ bool CMathGameField::ReadFieldState(CTokenReader& reader) { return ReadWithTail(
 // --- the game ---
 
 CMathGame::CMathGame(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene, OPropertyFile* store)
-    : CMathGame(layoutPath, cfg, scene, store, true) {}
+    : CMathGame(MakeBoardOf<CMathGameField>, layoutPath, cfg, scene, store) {}
 
-CMathGame::CMathGame(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene, OPropertyFile* store,
-                     bool startLayout)
-    : CAGame(cfg, scene, store), m_layout_path(layoutPath) {
+CMathGame::CMathGame(BoardMaker makeBoard, const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene,
+                     OPropertyFile* store)
+    : CBoardGame(*FindPlaying(PlayingMath), std::move(makeBoard), nullptr, 6, layoutPath, cfg, scene, store) {
     if (cfg) m_bonus.Init(scene, Trunc(cfg->m_vbonus_math.x), Trunc(cfg->m_vbonus_math.y), kBonusColumn);
     const OPoint3 reshuffleAt = cfg ? cfg->m_vmathgamereshuffles : OPoint3();
     m_reshuffle_button = MakeGameButton(cfg, scene, kReshufflePieces);
     SetText(m_reshuffle_button, std::string(kReshuffleText) + "3", reshuffleAt);
     m_reshuffle_button->SetPos(Trunc(reshuffleAt.x), Trunc(reshuffleAt.y), Trunc(reshuffleAt.z));
 
-    m_background = new OClip(cfg ? &cfg->Background(&CMahJongCfg::m_mathgame) : nullptr);
-    m_background->SetPos(0, 0, 500);
-    if (m_scene) m_scene->AddClip(m_background);
-
-    m_score_label = MakeGameLabel(cfg, scene, 6);
-    m_tiles_label = MakeGameLabel(cfg, scene, 3);
-    m_compil_label = MakeGameLabel(cfg, scene, kCompilPieces);
+    m_compil_label = MakeLabel(kCompilPieces);
     ShowEquation();
 
     const OPoint3 clearAt = cfg ? cfg->m_vclear : OPoint3();
@@ -193,63 +177,51 @@ CMathGame::CMathGame(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* s
     m_clear_button->SetPos(Trunc(clearAt.x), Trunc(clearAt.y), Trunc(clearAt.z));
 
     if (m_scene) m_scene->SortClips();
-    ResetFade();
-    if (cfg) {
-        m_mdt_alphabonus = cfg->m_mdt_alphabonus;
-        m_pdt_alphabonus = cfg->m_pdt_alphabonus;
-    }
-    m_layouts = ListLayoutFiles(cfg ? cfg->m_work_dir : std::string());
-    if (!startLayout) return;
-    for (std::size_t i = 0; i < m_layouts.size(); ++i)
-        if (m_layouts[i] == m_layout_path) {
-            StartLayout(static_cast<int>(i));
-            break;
-        }
-    if (m_layouts.empty()) CGameField::TellNoLayout();
+    if (cfg) m_bonus.SetFadeSteps(cfg->m_mdt_alphabonus, cfg->m_pdt_alphabonus);
+    StartListedLayout();
 }
 
 CMathGame::~CMathGame() {
-    delete m_board;
-    m_board = nullptr;
-    if (m_scene && m_scene->HasClip(m_background)) m_scene->RemoveClip(m_background, true);
-    else delete m_background;
-    for (CLabel** w : {&m_compil_label, &m_score_label, &m_tiles_label}) DropGameWidget(m_scene, *w);
+    DropLabel(m_compil_label);
     for (CBubleButton** b : {&m_reshuffle_button, &m_clear_button}) {
         CLabel* w = *b;
-        DropGameWidget(m_scene, w);
+        DropLabel(w);
         *b = nullptr;
     }
     m_bonus.Release();
 }
 
-void CMathGame::StartLayout(int index) {
-    if (index < 0 || index >= static_cast<int>(m_layouts.size())) return;
-    delete m_board;
-    m_board = new CMathGameField(m_cfg, m_scene, m_layouts[index], m_score);
-    CurrentLayoutPath = m_layouts[index];
-    m_board->StartNewGame();
-    *m_score = 0;
-    ResetFade();
+void CMathGame::BoardStarted() {
+    m_bonus.StopFade();
     m_calc.Reset();
-    RefreshLabels(m_board);
+    RefreshLabels();
     m_compil_word.clear();
     ShowEquation();
     m_bonus.Hide();
 }
 
+bool CMathGame::ReadRecordedHead(CMathGameField& board, CTokenReader& reader) {
+    std::string word;
+    if (!board.ReadFieldState(reader) || !m_calc.ReadSection(reader) || !ReadTextToken(reader, word))
+        return false;
+    m_compil_word = word;
+    ShowEquation();
+    return true;
+}
+
+void CMathGame::WriteRecordedHead(CMathGameField& board, CTokenWriter& writer) {
+    board.WriteFieldState(writer);
+    m_calc.WriteSection(writer);
+    WriteTextToken(writer, m_compil_word);
+}
+
+void CMathGame::FollowRecordedBoard(CMathGameField& board) {
+    if (board.GetCompiledWord() == m_compil_word) return;
+    TakeTypedSymbols(board);
+    ShowEquation();
+}
+
 int CMathGame::Bonus(int length) { return (length + 1) * length * 50; }
-
-void CMathGame::ResetFade() {
-    m_bonus_fade = false;
-    m_bonus_fade_in = true;
-    m_bonus_alpha = 255;
-}
-
-void CMathGame::RefreshLabels(const CMathGameField* board) {
-    if (!m_cfg) return;
-    SetNumber(m_tiles_label, board ? board->GetDieCount() : 0, m_cfg->m_vdies);
-    SetNumber(m_score_label, *m_score, m_cfg->m_vscore);
-}
 
 void CMathGame::ShowEquation() {
     SetText(m_compil_label, m_compil_word, m_cfg ? m_cfg->m_vcompil_math : OPoint3());
@@ -258,10 +230,8 @@ void CMathGame::ShowEquation() {
 void CMathGame::PayBonus() {
     const int bonus = Bonus(static_cast<int>(m_compil_word.size()));
     *m_score += bonus;
-    if (m_cfg) SetNumber(m_score_label, *m_score, m_cfg->m_vscore);
-    m_bonus_fade = true;
-    m_bonus_alpha = 255;
-    m_bonus_fade_in = true;
+    ShowScore();
+    m_bonus.StartFade();
     m_bonus.SetValue(bonus);
     m_bonus.Show();
     TheSound.Play(SoundBonus, true);
@@ -284,64 +254,35 @@ bool CMathGame::TakeTypedSymbols(CMathGameField& board) {
     return true;
 }
 
-void CMathGame::FadeStep() {
-    if (!m_bonus_fade) return;
-    m_bonus.SetAlpha(m_bonus_alpha);
-    if (m_bonus_fade_in) m_bonus_alpha -= m_mdt_alphabonus;
-    else m_bonus_alpha += m_pdt_alphabonus;
-    if (m_bonus_fade_in && m_bonus_alpha < m_mdt_alphabonus) m_bonus_fade_in = false;
-    if (!m_bonus_fade_in && m_bonus_alpha > 255 - m_pdt_alphabonus) {
-        ResetFade();
-        m_bonus.Hide();
-    }
-}
-
 void CMathGame::Update(int elapsedMs) {
     if (m_board) {
-        if (!m_board->IsGameOver()) {
-            m_board->SetPointer(m_pointerX, m_pointerY);
-            m_board->Update(elapsedMs);
-            const std::string text = kReshuffleText + std::to_string(m_board->GetReshuffles());
-            if (m_cfg && text != m_reshuffle_button->GetText())
-                SetText(m_reshuffle_button, text, m_cfg->m_vmathgamereshuffles);
-            if (m_board->GetReshuffles() < 1) m_reshuffle_button->Hide();
-            else m_reshuffle_button->Show();
-        }
-        const std::string typed = m_board->GetCompiledWord();
+        if (StepBoard(elapsedMs))
+            ShowReshufflesLeft(m_reshuffle_button, Board()->GetReshuffles(),
+                               m_cfg ? &m_cfg->m_vmathgamereshuffles : nullptr);
+        const std::string typed = Board()->GetCompiledWord();
         if (typed != m_compil_word) {
             m_expressions.push_back(m_compil_word);
-            if (!TakeTypedSymbols(*m_board)) m_compil_word.clear();
+            if (!TakeTypedSymbols(*Board())) m_compil_word.clear();
             ShowEquation();
         }
-        FadeStep();
+        m_bonus.FadeStep();
     }
     if (m_compil_word.empty()) m_clear_button->Hide();
     else m_clear_button->Show();
     m_bonus.Update(elapsedMs);
 }
 
-bool CMathGame::OnLeftClick(int x, int y) {
-    if (!m_board) return false;
-    m_board->Click(x, y);
-    RefreshLabels(m_board);
-    return false;
-}
-
-bool CMathGame::OnRightClick(int, int) { return false; }
-
-void CMathGame::OnKeyDown(int, int) {}
-
 void CMathGame::OnCommand(CLabel* widget) {
     if (!m_board) return;
     if (widget == m_reshuffle_button) {
-        m_board->Reshuffle();
+        Board()->Reshuffle();
         m_expressions.clear();
     } else if (widget == m_clear_button && !m_compil_word.empty()) {
         m_expressions.push_back(m_compil_word);
-        m_board->PushScore(*m_score);
+        Board()->PushScore(*m_score);
         m_calc.PushState();
         m_compil_word.clear();
-        m_board->SetCompiledWord("");
+        Board()->SetCompiledWord("");
         m_calc.Reset();
         ShowEquation();
     }
@@ -352,57 +293,36 @@ void CMathGame::Undo() {
     m_calc.Undo();
     m_compil_word = m_expressions.back();
     m_expressions.pop_back();
-    m_board->SetCompiledWord(m_compil_word);
+    Board()->SetCompiledWord(m_compil_word);
     ShowEquation();
-    RefreshLabels(m_board);
+    RefreshLabels();
     m_bonus.Hide();
     TheSound.Play(SoundUndo, true);
 }
 
-void CMathGame::Hint() {
-    if (m_board) m_board->ForceHint();
-}
-
-void CMathGame::SetTileSet(int index) {
-    if (m_board) m_board->SetTileSet(index);
-}
-
 void CMathGame::Show(bool on) {
-    for (CLabel* l : {static_cast<CLabel*>(m_tiles_label), m_score_label,
-                      static_cast<CLabel*>(m_clear_button), m_compil_label,
+    for (CLabel* l : {static_cast<CLabel*>(m_clear_button), m_compil_label,
                       static_cast<CLabel*>(m_reshuffle_button)}) {
         if (on) l->Show();
         else l->Hide();
     }
     if (!on) m_bonus.Hide();
-    if (m_board) m_board->Show(on);
+    CBoardGame::Show(on);
 }
 
 void CMathGame::WriteSection(CTokenWriter& writer) {
     if (!m_board) return;
-    writer.WriteCStr(kMathGameSectionMarker).WriteChar(' ');
-    m_board->WriteState(writer);
+    CBoardGame::WriteSection(writer);
     m_calc.WriteSection(writer);
     writer.WriteInt(static_cast<int>(m_expressions.size())).WriteChar(' ');
     for (const std::string& e : m_expressions) WriteTextToken(writer, e);
     writer.WriteString(m_compil_word).WriteChar(' ');
 }
 
-void CMathGame::SaveFile() {
-    constexpr const char* kSaveFile = "save.bin";
-    CTokenReader old;
-    old.LoadFile(kSaveFile);
-    CTokenWriter w;
-    CopyOtherSections(old, kMathGameSectionMarker, w);
-    WriteSection(w);
-    w.SaveFile(kSaveFile, false);
-}
-
 void CMathGame::ReadSection(CTokenReader& reader) {
     if (!m_board || reader.AtEnd()) return;
     m_expressions.clear();
-    reader.Seek(0);
-    if (SeekSection(reader, kMathGameSectionMarker) && m_board->ReadState(reader) &&
+    if (SeekOwnSection(reader) && m_board->ReadState(reader) &&
         m_calc.ReadSection(reader)) {
         // The count is refused when the tokens left cannot hold it.
         int count = 0;
@@ -420,15 +340,15 @@ void CMathGame::ReadSection(CTokenReader& reader) {
             m_compil_word = word;
         }
     }
-    ResetFade();
-    RefreshLabels(m_board);
+    m_bonus.StopFade();
+    RefreshLabels();
     ShowEquation();
     m_bonus.Hide();
 }
 
 void CMathGame::SaveToStore(OPropertyFile& store) {
     if (!m_board) return;
-    m_board->SaveToStore(store);
+    CBoardGame::SaveToStore(store);
     m_calc.SaveToStore(store);
     store.SetString("m_compil_word", m_compil_word);
 }
@@ -440,19 +360,16 @@ void CMathGame::LoadFromStore(OPropertyFile& store) {
     m_calc.LoadFromStore(store);
     m_compil_word = store.GetStdString("m_compil_word", "");
     ShowEquation();
-    RefreshLabels(m_board);
+    RefreshLabels();
     m_bonus.Hide();
-    ResetFade();
+    m_bonus.StopFade();
 }
 
-bool CMathGame::HoldsBoard() { return m_board && m_board->HoldsTiles(); }
-
 bool CMathGame::IsGameOver() {
-    if (!m_board || !m_board->IsGameOver()) return false;
-    if (m_board->GetReshuffles() == 0) m_reshuffle_button->Hide();
+    if (!CBoardGame::IsGameOver()) return false;
+    if (Board()->GetReshuffles() == 0) m_reshuffle_button->Hide();
     return true;
 }
 
-bool CMathGame::IsDealing() { return m_board && m_board->IsDealing(); }
 
 }  // namespace NMahJong

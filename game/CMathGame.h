@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/CAGame.h"
+#include "game/CBoardGame.h"
 #include "game/CBonusBar.h"
 #include "game/CCalc.h"
 #include "game/CDie.h"
@@ -38,7 +38,6 @@ public:
     void SaveToStore(OPropertyFile& store) override;
     void LoadFromStore(OPropertyFile& store) override;
     void NewGame() override;
-    void RemoveSelectedPair() override;
     bool NoMovesLeft() override;
     bool Deal(CDealer& dealer) override;
 
@@ -53,14 +52,14 @@ public:
 
     // The board state (or field), the reshuffles left and the typed symbols.
     // A reader answers false and leaves the board as it was on a damaged text.
-    void WriteState(CTokenWriter& writer);
-    bool ReadState(CTokenReader& reader);
+    void WriteState(CTokenWriter& writer) override;
+    bool ReadState(CTokenReader& reader) override;
     void WriteFieldState(CTokenWriter& writer);
     bool ReadFieldState(CTokenReader& reader);
 
 protected:
-    // Typed symbols appended for the pair of `first`.
-    void AppendSymbol(const CDie* first);
+    // The symbol of the pair of `first` joins the typed symbols.
+    void TypeSymbol(const CDie* first) override;
 
     int m_reshuffles = kReshuffles;
     std::string m_compil_word;
@@ -71,36 +70,35 @@ private:
     bool ReadWithTail(CTokenReader& reader, bool whole);
 };
 
-class CMathGame : public CAGame {
+class CMathGame : public CBoardGame {
 public:
     CMathGame(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene, OPropertyFile* store);
     ~CMathGame() override;
 
+    // The board's update, then the typed symbols through the calculator,
+    // the bonus fade and the "Löschen" button.
     void Update(int elapsedMs) override;
-    bool OnLeftClick(int x, int y) override;
-    bool OnRightClick(int x, int y) override;
-    void OnKeyDown(int key, int modifiers) override;
+    // The reshuffle button (a paid reshuffle; the previous equations are
+    // dropped) and "Löschen" (the equation starts anew).
     void OnCommand(CLabel* widget) override;
+    // The last pair back with the equation before it.
     void Undo() override;
-    void Hint() override;
-    void SetTileSet(int index) override;
     void Show(bool on) override;
+    // The board's state, the calculator, the previous equations and the
+    // equation.
     void WriteSection(CTokenWriter& writer) override;
-    void SaveFile() override;
     void ReadSection(CTokenReader& reader) override;
+    // The board's keys, the calculator's and "m_compil_word".
     void SaveToStore(OPropertyFile& store) override;
     void LoadFromStore(OPropertyFile& store) override;
+    // Over: the reshuffle button goes once none is left.
     bool IsGameOver() override;
-    bool HoldsBoard() override;
-    bool IsDealing() override;
 
-    void StartLayout(int index);
     // (L + 1) x L x 50 points for an equation of L symbols.
     static int Bonus(int length);
 
     // --- for the demonstration and tests ---
-    CMathGameField* Board() const { return m_board; }
-    const std::vector<std::string>& Layouts() const { return m_layouts; }
+    CMathGameField* Board() const { return static_cast<CMathGameField*>(m_board); }
     const std::vector<std::string>& Expressions() const { return m_expressions; }
     const std::string& CompiledWord() const { return m_compil_word; }
     const CCalc& Calc() const { return m_calc; }
@@ -108,42 +106,34 @@ public:
     CBubleButton* ReshuffleButton() const { return m_reshuffle_button; }
     CBubleButton* ClearButton() const { return m_clear_button; }
     CLabel* CompilLabel() const { return m_compil_label; }
-    CLabel* ScoreLabel() const { return m_score_label; }
-    CLabel* TilesLabel() const { return m_tiles_label; }
-    bool BonusFading() const { return m_bonus_fade; }
+    bool BonusFading() const { return m_bonus.IsFading(); }
 
 protected:
-    // The game part without a board: the demonstration makes its own.
-    CMathGame(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene, OPropertyFile* store,
-              bool startLayout);
+    // The game on boards of `makeBoard`; none without one.
+    CMathGame(BoardMaker makeBoard, const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene,
+              OPropertyFile* store);
 
+    void BoardStarted() override;
+    // What the replaying demonstration asks of the game: the head of a
+    // demonstration file (the board's field state, the calculator and the
+    // equation; false when damaged), and each frame's symbols typed on the
+    // board, which pay bonuses as in play but keep no previous equations.
+    bool ReadRecordedHead(CMathGameField& board, CTokenReader& reader);
+    void WriteRecordedHead(CMathGameField& board, CTokenWriter& writer);
+    void FollowRecordedBoard(CMathGameField& board);
     // Feeds the symbols typed on `board` since the last frame to the
     // calculator, paying every equation one of them solves; both strings
     // then hold the calculator's text. False when nothing was typed.
     bool TakeTypedSymbols(CMathGameField& board);
     void PayBonus();
-    void FadeStep();
-    void ResetFade();
-    void RefreshLabels(const CMathGameField* board);
     void ShowEquation();
 
     CBonusBar m_bonus;
-    CMathGameField* m_board = nullptr;
-    std::vector<std::string> m_layouts;
     std::vector<std::string> m_expressions;
-    std::string m_layout_path;
     CBubleButton* m_reshuffle_button = nullptr;
-    OClip* m_background = nullptr;
-    CLabel* m_score_label = nullptr;
-    CLabel* m_tiles_label = nullptr;
     std::string m_compil_word;
     CLabel* m_compil_label = nullptr;
     CCalc m_calc;
-    bool m_bonus_fade = false;
-    bool m_bonus_fade_in = true;
-    int m_mdt_alphabonus = 10;
-    int m_pdt_alphabonus = 10;
-    int m_bonus_alpha = 255;
     CBubleButton* m_clear_button = nullptr;
 };
 

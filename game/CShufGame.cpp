@@ -15,19 +15,14 @@ constexpr const char* kReshufflesText = "Neuanordnungen: ";
 // The length of "Neuanordnungen: 3".
 constexpr unsigned kLabelPieces = 17;
 
-CGameField* MakeShuffleBoard(CMahJongCfg* cfg, OEngine* scene, const std::string& layoutPath, int* score) {
-    return new CShufGameField(cfg, scene, layoutPath, score);
-}
-
 }  // namespace
 
 CShufGame::CShufGame(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene, OPropertyFile* store)
-    : CShufGame(MakeShuffleBoard, layoutPath, cfg, scene, store) {}
+    : CShufGame(MakeBoardOf<CShufGameField>, layoutPath, cfg, scene, store) {}
 
 CShufGame::CShufGame(BoardMaker makeBoard, const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene,
                      OPropertyFile* store)
-    : CGame(*FindPlaying(PlayingShuffle), makeBoard, cfg ? &cfg->Background(&CMahJongCfg::m_shufgame) : nullptr, layoutPath,
-            cfg, scene, store) {
+    : CGame(*FindPlaying(PlayingShuffle), std::move(makeBoard), nullptr, layoutPath, cfg, scene, store) {
     m_reshuffleLabel = MakeLabel(kLabelPieces);
     ShowReshuffles(CShufGameField::kReshuffles, kLabelX, kLabelY);
 }

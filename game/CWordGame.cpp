@@ -14,7 +14,7 @@
 #include "game/GameKinds.h"
 #include "game/SFieldSection.h"
 #include "game/SLayout.h"
-#include "interface/AMyEngine.h"
+#include "game/GameWidgets.h"
 #include "interface/CBubleButton.h"
 #include "interface/CLabel.h"
 #include "interface/SoundIds.h"
@@ -22,8 +22,6 @@
 namespace NMahJong {
 
 namespace {
-constexpr const char* kSaveFile = "save.bin";
-constexpr const char* kReshuffleText = "Neuanordnungen: ";
 constexpr int kMaxUsedWords = SFieldSection::kMaxTiles / 2;
 
 int Ix(double v) { return static_cast<int>(v); }
@@ -79,10 +77,7 @@ void CWordGameField::SetWord(const std::string& w) {
     if (under) m_hintText += Letter(under);
 }
 
-void CWordGameField::RemoveSelectedPair() {
-    if (m_first && m_second) m_word += Letter(m_first);
-    CGameField::RemoveSelectedPair();
-}
+void CWordGameField::TypeSymbol(const CDie* first) { m_word += Letter(first); }
 
 bool CWordGameField::NoMovesLeft() {
     if (m_board.empty()) return true;
@@ -195,77 +190,31 @@ bool CWordGameField::ReadFieldState(CTokenReader& reader) {
 
 CWordGame::CWordGame(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene,
                      OPropertyFile* store)
-    : CAGame(cfg, scene, store), m_layoutPath(layoutPath) {
+    : CWordGame(MakeBoardOf<CWordGameField>, layoutPath, cfg, scene, store) {}
+
+CWordGame::CWordGame(BoardMaker makeBoard, const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene,
+                     OPropertyFile* store)
+    : CBoardGame(*FindPlaying(PlayingWord), std::move(makeBoard), nullptr, 6, layoutPath, cfg, scene, store) {
     if (cfg) m_bonusBar.Init(scene, Ix(cfg->m_vbonus.x), Ix(cfg->m_vbonus.y), 4);
-    OClip* font = cfg ? cfg->m_glyph_font : nullptr;
-    m_reshuffleButton = new CBubleButton(m_scene, font, 0, nullptr, cfg ? &cfg->m_btn_left : nullptr,
-                                         cfg ? &cfg->m_btn_right : nullptr,
-                                         cfg ? &cfg->m_btn_piece : nullptr, 17, true);
-    if (auto* widgets = dynamic_cast<AMyEngine*>(m_scene)) widgets->AddWidget(m_reshuffleButton);
+    m_reshuffleButton = MakeGameButton(cfg, scene, 17);
     RefreshReshuffleButton();
-    m_background = new OClip(cfg ? &cfg->Background(&CMahJongCfg::m_wordgame) : nullptr);
-    m_background->SetPos(0, 0, 500);
-    if (m_scene) m_scene->AddClip(m_background);
-    m_scoreLabel = MakeLabel(6);
-    m_tilesLabel = MakeLabel(3);
     m_wordLabel = MakeLabel(20);
     m_hintLabel = MakeLabel(0);
     ShowWord();
     ClearHint();
-    if (cfg) {
-        m_fallStep = cfg->m_mdt_alphabonus;
-        m_riseStep = cfg->m_pdt_alphabonus;
-    }
-    BonusIdle();
+    if (cfg) m_bonusBar.SetFadeSteps(cfg->m_mdt_alphabonus, cfg->m_pdt_alphabonus);
     if (m_scene) m_scene->SortClips();
     m_vocabulary.Load(kVocabularyPath);
-    m_layouts = ListLayoutFiles(cfg ? cfg->m_work_dir : std::string());
-    for (std::size_t i = 0; i < m_layouts.size(); ++i)
-        if (m_layouts[i] == m_layoutPath) {
-            StartLayout(static_cast<int>(i));
-            break;
-        }
-    if (m_layouts.empty()) CGameField::TellNoLayout();
+    StartListedLayout();
 }
 
 CWordGame::~CWordGame() {
-    delete m_board;
-    m_board = nullptr;
-    if (m_scene && m_scene->HasClip(m_background)) m_scene->RemoveClip(m_background, true);
-    else delete m_background;
-    DropWidget(m_scoreLabel);
-    DropWidget(m_tilesLabel);
-    DropWidget(m_wordLabel);
-    DropWidget(m_hintLabel);
+    DropLabel(m_wordLabel);
+    DropLabel(m_hintLabel);
     CLabel* button = m_reshuffleButton;
-    DropWidget(button);
+    DropLabel(button);
     m_reshuffleButton = nullptr;
     m_bonusBar.Release();
-}
-
-CLabel* CWordGame::MakeLabel(unsigned pieces) {
-    OClip* font = m_cfg ? m_cfg->m_glyph_font : nullptr;
-    const bool bubble = pieces > 0 && m_cfg;
-    CLabel* label = new CLabel(m_scene, font, 0, nullptr, bubble ? &m_cfg->m_btn_left : nullptr,
-                               bubble ? &m_cfg->m_btn_right : nullptr,
-                               bubble ? &m_cfg->m_btn_piece : nullptr, pieces);
-    if (auto* widgets = dynamic_cast<AMyEngine*>(m_scene)) widgets->AddWidget(label);
-    return label;
-}
-
-void CWordGame::DropWidget(CLabel*& label) {
-    auto* widgets = dynamic_cast<AMyEngine*>(m_scene);
-    if (widgets && widgets->HasWidget(label)) widgets->RemoveWidget(label, true);
-    else delete label;
-    label = nullptr;
-}
-
-void CWordGame::RefreshCounts(const CWordGameField* board) {
-    if (!m_cfg) return;
-    const OPoint3& d = m_cfg->m_vdies;
-    const OPoint3& s = m_cfg->m_vscore;
-    m_tilesLabel->SetNumber(board ? board->GetDieCount() : 0, Ix(d.x), Ix(d.y), Ix(d.z), 0);
-    m_scoreLabel->SetNumber(*m_score, Ix(s.x), Ix(s.y), Ix(s.z), 0);
 }
 
 void CWordGame::ShowWord() {
@@ -287,33 +236,18 @@ void CWordGame::ClearHint() {
 }
 
 void CWordGame::RefreshReshuffleButton() {
-    if (!m_reshuffleButton) return;
-    const int left = m_board ? m_board->GetReshuffles() : CWordGameField::kReshuffles;
-    const std::string text = kReshuffleText + std::to_string(left);
-    if (text != m_reshuffleButton->GetText() && m_cfg) {
-        const OPoint3& p = m_cfg->m_vwordgamereshuffles;
-        m_reshuffleButton->SetText(text.c_str(), Ix(p.x), Ix(p.y), Ix(p.z), 0);
-    }
-    if (left > 0) m_reshuffleButton->Show();
-    else m_reshuffleButton->Hide();
-}
-
-void CWordGame::BonusIdle() {
-    m_bonusActive = false;
-    m_bonusFalling = true;
-    m_bonusLevel = 255;
+    ShowReshufflesLeft(m_reshuffleButton, m_board ? Board()->GetReshuffles() : CWordGameField::kReshuffles,
+                       m_cfg ? &m_cfg->m_vwordgamereshuffles : nullptr);
 }
 
 void CWordGame::StartLayout(int index) {
-    m_layouts = ListLayoutFiles(m_cfg ? m_cfg->m_work_dir : std::string());
-    if (index < 0 || index >= static_cast<int>(m_layouts.size())) return;
-    delete m_board;
-    m_board = new CWordGameField(m_cfg, m_scene, m_layouts[index], m_score);
-    m_board->StartNewGame();
-    *m_score = 0;
-    CurrentLayoutPath = m_board->LayoutPath();
-    RefreshCounts(m_board);
-    BonusIdle();
+    ListLayouts();
+    CBoardGame::StartLayout(index);
+}
+
+void CWordGame::BoardStarted() {
+    RefreshLabels();
+    m_bonusBar.StopFade();
     ClearHint();
     m_bonusBar.Hide();
 }
@@ -340,13 +274,8 @@ void CWordGame::FollowWord(CWordGameField& board) {
     if (!step.givenUp.empty()) m_usedWords.push_back(step.givenUp);
     if (step.bonus > 0) {
         *m_score += step.bonus;
-        if (m_cfg) {
-            const OPoint3& s = m_cfg->m_vscore;
-            m_scoreLabel->SetNumber(*m_score, Ix(s.x), Ix(s.y), Ix(s.z), 0);
-        }
-        m_bonusActive = true;
-        m_bonusFalling = true;
-        m_bonusLevel = 255;
+        ShowScore();
+        m_bonusBar.StartFade();
         m_bonusBar.SetValue(step.bonus);
         m_bonusBar.Show();
         TheSound.Play(SoundBonus, false);
@@ -368,49 +297,19 @@ void CWordGame::FollowHint(CWordGameField& board) {
     if (m_hintLabel->GetText()[0] != 'A') ShowSuggestions("A", 2);
 }
 
-void CWordGame::BonusFade() {
-    if (!m_bonusActive) return;
-    m_bonusBar.SetAlpha(m_bonusLevel);
-    if (m_bonusFalling) {
-        m_bonusLevel -= m_fallStep;
-        if (m_bonusLevel < m_fallStep) m_bonusFalling = false;
-    } else {
-        m_bonusLevel += m_riseStep;
-        if (m_bonusLevel > 255 - m_riseStep) {
-            BonusIdle();
-            m_bonusBar.Hide();
-        }
-    }
-}
-
 void CWordGame::Update(int elapsedMs) {
     if (m_board) {
-        if (!m_board->IsGameOver()) {
-            m_board->SetPointer(m_pointerX, m_pointerY);
-            m_board->Update(elapsedMs);
-            RefreshReshuffleButton();
-        }
-        FollowWord(*m_board);
-        FollowHint(*m_board);
+        if (StepBoard(elapsedMs)) RefreshReshuffleButton();
+        FollowWord(*Board());
+        FollowHint(*Board());
     }
-    BonusFade();
+    m_bonusBar.FadeStep();
     m_bonusBar.Update(elapsedMs);
 }
 
-bool CWordGame::OnLeftClick(int x, int y) {
-    if (!m_board) return false;
-    m_board->Click(x, y);
-    RefreshCounts(m_board);
-    return false;
-}
-
-bool CWordGame::OnRightClick(int x, int y) { return false; }
-
-void CWordGame::OnKeyDown(int key, int modifiers) {}
-
 void CWordGame::OnCommand(CLabel* widget) {
     if (!m_board || !widget || widget != m_reshuffleButton) return;
-    m_board->Reshuffle();
+    Board()->Reshuffle();
     m_usedWords.clear();
     RefreshReshuffleButton();
 }
@@ -423,58 +322,37 @@ void CWordGame::Undo() {
         m_word = m_usedWords.back();
         m_usedWords.pop_back();
     }
-    m_board->SetWord(m_word);
+    Board()->SetWord(m_word);
     ShowWord();
-    RefreshCounts(m_board);
+    RefreshLabels();
     m_lastHint.clear();
     TheSound.Play(SoundUndo, false);
 }
 
-void CWordGame::Hint() {
-    if (m_board) m_board->ForceHint();
-}
-
-void CWordGame::SetTileSet(int index) {
-    if (m_board) m_board->SetTileSet(index);
-}
-
 void CWordGame::Show(bool on) {
-    for (CLabel* l : {m_scoreLabel, m_tilesLabel, m_wordLabel, m_hintLabel,
-                      static_cast<CLabel*>(m_reshuffleButton)}) {
+    for (CLabel* l : {m_wordLabel, m_hintLabel, static_cast<CLabel*>(m_reshuffleButton)}) {
         if (on) l->Show();
         else l->Hide();
     }
     if (on) RefreshReshuffleButton();
     else m_bonusBar.Hide();
-    if (m_board) m_board->Show(on);
+    CBoardGame::Show(on);
 }
 
 void CWordGame::WriteSection(CTokenWriter& writer) {
     if (!m_board) return;
-    writer.WriteCStr(kWordGameSectionMarker).WriteChar(' ');
-    m_board->WriteState(writer);
+    CBoardGame::WriteSection(writer);
     writer.WriteInt(static_cast<int>(m_usedWords.size())).WriteChar(' ');
     for (const std::string& w : m_usedWords) writer.WriteString(w).WriteChar(' ');
     writer.WriteString(CWordGameField::WordToken(m_word)).WriteChar(' ');
 }
 
-void CWordGame::SaveFile() {
-    CTokenReader old;
-    old.LoadFile(kSaveFile);
-    CTokenWriter w;
-    CopyOtherSections(old, kWordGameSectionMarker, w);
-    WriteSection(w);
-    w.SaveFile(kSaveFile, false);
-}
-
 void CWordGame::ReadSection(CTokenReader& reader) {
-    if (!m_board || reader.AtEnd()) return;
-    reader.Seek(0);
-    if (!SeekSection(reader, kWordGameSectionMarker)) return;
+    if (!SeekOwnSection(reader)) return;
     // Everything is read before anything changes: a damaged section is
     // refused whole.
     CWordGameField::SWordState state;
-    if (!m_board->ParseWordState(reader, state)) return;
+    if (!Board()->ParseWordState(reader, state)) return;
     int count = 0;
     if (!ReadCountToken(reader, count, kMaxUsedWords, 1)) return;
     std::vector<std::string> used;
@@ -485,7 +363,7 @@ void CWordGame::ReadSection(CTokenReader& reader) {
         used.push_back(word);
     }
     if (!ReadWholeToken(reader, token) || !CWordGameField::ParseWord(token, word)) return;
-    m_board->ApplyWordState(state);
+    Board()->ApplyWordState(state);
     m_usedWords = std::move(used);
     Restored(word, 3);
 }
@@ -493,9 +371,9 @@ void CWordGame::ReadSection(CTokenReader& reader) {
 void CWordGame::Restored(const std::string& word, int suggestions) {
     m_word = word;
     ShowWord();
-    RefreshCounts(m_board);
+    RefreshLabels();
     RefreshReshuffleButton();
-    BonusIdle();
+    m_bonusBar.StopFade();
     m_bonusBar.Hide();
     m_lastHint.clear();
     ShowSuggestions(m_word, suggestions);
@@ -503,7 +381,7 @@ void CWordGame::Restored(const std::string& word, int suggestions) {
 
 void CWordGame::SaveToStore(OPropertyFile& store) {
     if (!m_board) return;
-    m_board->SaveToStore(store);
+    CBoardGame::SaveToStore(store);
     store.SetString("m_compil_word", m_word);
 }
 
@@ -517,13 +395,9 @@ void CWordGame::LoadFromStore(OPropertyFile& store) {
 }
 
 bool CWordGame::IsGameOver() {
-    if (!m_board || !m_board->IsGameOver()) return false;
-    if (m_board->GetReshuffles() == 0 && m_reshuffleButton) m_reshuffleButton->Hide();
+    if (!CBoardGame::IsGameOver()) return false;
+    if (Board()->GetReshuffles() == 0 && m_reshuffleButton) m_reshuffleButton->Hide();
     return true;
 }
-
-bool CWordGame::HoldsBoard() { return m_board && m_board->HoldsTiles(); }
-
-bool CWordGame::IsDealing() { return m_board && m_board->IsDealing(); }
 
 }  // namespace NMahJong

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/CAGame.h"
+#include "game/CBoardGame.h"
 #include "game/CBonusBar.h"
 #include "game/CDie.h"
 #include "game/CGameField.h"
@@ -39,7 +39,6 @@ public:
     void Update(int elapsedMs) override;
     void SaveToStore(OPropertyFile& store) override;
     void LoadFromStore(OPropertyFile& store) override;
-    void RemoveSelectedPair() override;
     bool NoMovesLeft() override;
     // Letters go to random pairs of slots: the deal always completes.
     bool Deal(CDealer& dealer) override;
@@ -82,6 +81,8 @@ protected:
     void ApplyTail(int reshuffles, const std::string& word);
     // The letter of a tile, as a one-letter string.
     static std::string Letter(const CDie* d);
+    // The pair's letter joins the word.
+    void TypeSymbol(const CDie* first) override;
     // The hint text follows the tile under the pointer.
     void TrackPointer();
 
@@ -91,35 +92,35 @@ protected:
     const CDie* m_underPointer = nullptr;  // compared only, never read
 };
 
-class CWordGame : public CAGame {
+class CWordGame : public CBoardGame {
 public:
     // Lists the layouts and starts the one whose path equals layoutPath; no
     // board when none does.
     CWordGame(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene, OPropertyFile* store);
     ~CWordGame() override;
 
+    // The board's update, then the word, the hint line and the bonus fade.
     void Update(int elapsedMs) override;
-    bool OnLeftClick(int x, int y) override;
-    bool OnRightClick(int x, int y) override;
-    void OnKeyDown(int key, int modifiers) override;
+    // The reshuffle button: a paid reshuffle; the given-up words are dropped.
     void OnCommand(CLabel* widget) override;
+    // The last pair back, its letter off the word.
     void Undo() override;
-    void Hint() override;
-    void SetTileSet(int index) override;
     void Show(bool on) override;
+    // The board's state, the given-up words and the word; read back whole
+    // or not at all.
     void WriteSection(CTokenWriter& writer) override;
-    void SaveFile() override;
     void ReadSection(CTokenReader& reader) override;
+    // The board's keys and "m_compil_word".
     void SaveToStore(OPropertyFile& store) override;
     void LoadFromStore(OPropertyFile& store) override;
+    // Over: the reshuffle button goes once none is left.
     bool IsGameOver() override;
-    bool HoldsBoard() override;
-    bool IsDealing() override;
 
     static constexpr const char* kVocabularyPath = "data/wj/eng.voc";
     // The bonus of a vocabulary word of `letters` letters.
     static int Bonus(int letters) { return (letters + 1) * letters * 50; }
 
+    // The layout list is read again first.
     void StartLayout(int index);
 
     // One step of the word logic: the board spelled `spelled` while the
@@ -134,55 +135,49 @@ public:
     static SWordStep StepWord(const CVocabulary& vocabulary, const std::string& current,
                               const std::string& spelled);
 
-    CWordGameField* Board() const { return m_board; }
-    const std::vector<std::string>& Layouts() const { return m_layouts; }
+    CWordGameField* Board() const { return static_cast<CWordGameField*>(m_board); }
     const std::vector<std::string>& UsedWords() const { return m_usedWords; }
     const std::string& CurrentWord() const { return m_word; }
     const CVocabulary& Vocabulary() const { return m_vocabulary; }
     CBonusBar& BonusBar() { return m_bonusBar; }
     CBubleButton* ReshuffleButton() const { return m_reshuffleButton; }
-    CLabel* ScoreLabel() const { return m_scoreLabel; }
-    CLabel* TilesLabel() const { return m_tilesLabel; }
     CLabel* WordLabel() const { return m_wordLabel; }
     CLabel* HintLabel() const { return m_hintLabel; }
-    OClip* Background() const { return m_background; }
-    bool BonusActive() const { return m_bonusActive; }
-    int BonusLevel() const { return m_bonusLevel; }
+    bool BonusActive() const { return m_bonusBar.IsFading(); }
+    int BonusLevel() const { return m_bonusBar.FadeLevel(); }
 
 protected:
+    // The game on boards of `makeBoard`; none without one.
+    CWordGame(BoardMaker makeBoard, const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene,
+              OPropertyFile* store);
+
+    void BoardStarted() override;
+    // What the replaying demonstration asks of the game: the head of a
+    // demonstration file (the board's field state), and the word and hint
+    // steps of each frame.
+    bool ReadRecordedHead(CWordGameField& board, CTokenReader& reader) { return board.ReadFieldState(reader); }
+    void WriteRecordedHead(CWordGameField& board, CTokenWriter& writer) { board.WriteFieldState(writer); }
+    void FollowRecordedBoard(CWordGameField& board) {
+        FollowWord(board);
+        FollowHint(board);
+    }
     // The word and hint steps of an update, on the given board.
     void FollowWord(CWordGameField& board);
     void FollowHint(CWordGameField& board);
-    void BonusFade();
-    void BonusIdle();
-    void RefreshCounts(const CWordGameField* board);
     void ShowWord();
     void ClearHint();
     // After a restore: the word, the labels, the bonus idle, the suggestions.
     void Restored(const std::string& word, int suggestions);
     void ShowSuggestions(const std::string& prefix, int n);
     void RefreshReshuffleButton();
-    CLabel* MakeLabel(unsigned pieces);
-    void DropWidget(CLabel*& label);
 
     CBonusBar m_bonusBar;
-    CWordGameField* m_board = nullptr;
-    std::vector<std::string> m_layouts;
     std::vector<std::string> m_usedWords;
-    std::string m_layoutPath;
     CBubleButton* m_reshuffleButton = nullptr;
-    OClip* m_background = nullptr;
-    CLabel* m_scoreLabel = nullptr;
-    CLabel* m_tilesLabel = nullptr;
     CVocabulary m_vocabulary;
     std::string m_word;
     CLabel* m_wordLabel = nullptr;
     CLabel* m_hintLabel = nullptr;
-    bool m_bonusActive = false;
-    bool m_bonusFalling = true;
-    int m_fallStep = 10;
-    int m_riseStep = 10;
-    int m_bonusLevel = 255;
     std::string m_lastHint;
 };
 

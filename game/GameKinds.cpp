@@ -69,8 +69,8 @@ CAGame* MakeMathDemo(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* s
     }
 }
 
-std::vector<SGameKind>& Rows() {
-    static std::vector<SGameKind> rows = {
+const std::vector<SGameKind>& Rows() {
+    static const std::vector<SGameKind> rows = {
         {PlayingClassic, KindClassic, TileClassic, "Klassisch", &kClassicSets, kGameSectionMarker,
          &CMahJongCfg::m_game, "Game", kNoMatchFace - 1, 0, false, 36, false, Make<CGame>, Make<CDemoGame>,
          nullptr, MakeBoard<CShufGameField>},  // the picker previews a random deal
@@ -158,28 +158,6 @@ int NextScoredKind(int kind) {
     }
     if (next) return next->kind;
     return first ? first->kind : kind;
-}
-
-namespace {
-
-GameFactory SetFactory(int playing, GameFactory SGameKind::*slot, GameFactory make) {
-    for (SGameKind& k : Rows())
-        if (k.playing == playing) {
-            GameFactory old = k.*slot;
-            k.*slot = make;
-            return old;
-        }
-    return nullptr;
-}
-
-}  // namespace
-
-GameFactory SetDemoFactory(int playing, GameFactory make) {
-    return SetFactory(playing, &SGameKind::makeDemo, make);
-}
-
-GameFactory SetGameFactory(int playing, GameFactory make) {
-    return SetFactory(playing, &SGameKind::makeGame, make);
 }
 
 const std::vector<STileSetList>& TileSetLists() { return kTileSetLists; }

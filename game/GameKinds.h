@@ -3,7 +3,20 @@
 // numberings that stored files hold, its title, its tile class and tile-set
 // list, its section marker, background, store-key prefix, largest face,
 // score-sending number and the factories of its game and demonstration.
-// Code asks the table; adding a kind is its row plus its own classes.
+// Code asks the table.
+//
+// A new board kind is its numbers in the three numberings below, its row,
+// and its own classes: a game on CBoardGame, a board on CGameField with a
+// tile class (a row of the tile classes below), and, if it has one, a
+// demonstration (TDemoBoard and TDemoGame, or TReplayDemo with a folder of
+// files, DemoFiles.h). What the stored formats and the fixed pictures hold
+// besides: the path of its background in the screen-layout settings
+// (CMahJongCfg, and its slot in CMahJongCfg::Background), a tile-set list
+// and index there when it has tile sets of its own (a row of the tile-set
+// lists below), its section marker (SFieldSection.h), its box in the game
+// picker (CPickGameWnd, placed by the settings) and a quadrant of the
+// game-kind chooser's picture (CSmallHelpWnd), and its pictures, help and
+// demonstration files from the data generator.
 //
 // Also the tile classes a dealer makes (how a face is drawn, how a tile is
 // made) and the tile-set lists the game screen fills from their folders.
@@ -55,7 +68,8 @@ class CDie;
 struct SDemoFolder;
 
 // Makes a game (or a demonstration) of a kind over a layout; the editor
-// ignores the layout. Null where the kind has none yet.
+// ignores the layout. A demonstration factory answers null when it cannot
+// make one (no files to replay).
 using GameFactory = CAGame* (*)(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene,
                                 OPropertyFile* store);
 
@@ -72,7 +86,7 @@ struct STileSetList {
 class CGameField;
 
 // Makes a board of a kind over a layout on a scene, scoring into `score`:
-// the picker's preview deals one. Null where the kind has no board yet.
+// the picker's preview deals one. Null for the editor, which has none.
 using BoardFactory = CGameField* (*)(CMahJongCfg* cfg, OEngine* scene, const std::string& layoutPath,
                                      int* score);
 
@@ -96,7 +110,7 @@ struct SGameKind {
     // shuffle game's reshuffle count at (275, 3)): the kind title gives way.
     bool titleGivesWay;
     GameFactory makeGame;
-    GameFactory makeDemo;
+    GameFactory makeDemo;    // null: the kind has no demonstration
     // Where the kind's demonstration reads its recorded games; null: it
     // plays by itself. Without a file there no demonstration is made.
     const SDemoFolder* demoFiles;
@@ -121,11 +135,6 @@ bool IsEditorKind(int kind);
 const char* KindTitle(int kind);
 // The scored kind after `kind` in kind order, wrapping to the first.
 int NextScoredKind(int kind);
-// Replaces a row's demonstration factory (a test's stand-in, or a kind whose
-// demonstration comes later); answers the old one.
-GameFactory SetDemoFactory(int playing, GameFactory make);
-// The same for a row's game factory.
-GameFactory SetGameFactory(int playing, GameFactory make);
 
 // The tile-set lists in the order their folders are read. Lists of one
 // folder share its clips: the first list of a folder owns them.
@@ -134,7 +143,7 @@ const std::vector<STileSetList>& TileSetLists();
 const STileSetList& OwnerOf(const STileSetList& list);
 
 // A tile class: how the dealer draws a face, and how a tile is made where no
-// board makes it (null: this program has no such tile yet).
+// board makes it.
 using DieMaker = CDie* (*)(int face, int x, int y, CFieldLayer* layer, OEngine* scene,
                            OClip* hoverMarker);
 struct STileKind {

@@ -1,5 +1,9 @@
 #include "game/GameWidgets.h"
 
+#include <string>
+
+#include "engine/OUtil.h"
+
 #include "game/CMahJongCfg.h"
 #include "interface/AMyEngine.h"
 #include "interface/CBubleButton.h"
@@ -16,9 +20,10 @@ void List(OEngine* scene, CLabel* widget) {
 }  // namespace
 
 CLabel* MakeGameLabel(CMahJongCfg* cfg, OEngine* scene, unsigned pieces) {
+    const bool bubble = cfg && pieces > 0;
     auto* label = new CLabel(scene, cfg ? cfg->m_glyph_font : nullptr, 0, nullptr,
-                             cfg ? &cfg->m_btn_left : nullptr, cfg ? &cfg->m_btn_right : nullptr,
-                             cfg ? &cfg->m_btn_piece : nullptr, pieces);
+                             bubble ? &cfg->m_btn_left : nullptr, bubble ? &cfg->m_btn_right : nullptr,
+                             bubble ? &cfg->m_btn_piece : nullptr, pieces);
     List(scene, label);
     return label;
 }
@@ -29,6 +34,16 @@ CBubleButton* MakeGameButton(CMahJongCfg* cfg, OEngine* scene, unsigned pieces) 
                                     cfg ? &cfg->m_btn_piece : nullptr, pieces, true);
     List(scene, button);
     return button;
+}
+
+void ShowReshufflesLeft(CBubleButton* button, int left, const OPoint3* at) {
+    if (!button) return;
+    const std::string text = "Neuanordnungen: " + std::to_string(left);
+    if (at && text != button->GetText())
+        button->SetText(text.c_str(), static_cast<int>(at->x), static_cast<int>(at->y), static_cast<int>(at->z),
+                        0);
+    if (left > 0) button->Show();
+    else button->Hide();
 }
 
 void DropGameWidget(OEngine* scene, CLabel*& widget) {

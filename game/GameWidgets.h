@@ -7,11 +7,17 @@ class CBubleButton;
 class CLabel;
 class CMahJongCfg;
 class OEngine;
+struct OPoint3;
 
 namespace NMahJong {
 
+// A label of no pieces has no bubble.
 CLabel* MakeGameLabel(CMahJongCfg* cfg, OEngine* scene, unsigned pieces);
 CBubleButton* MakeGameButton(CMahJongCfg* cfg, OEngine* scene, unsigned pieces);
+// The paid reshuffle button of the word and arithmetic games: "Neuanordnungen: "
+// and the reshuffles left, written at `at` (none: left as it is) only when the
+// text changes; shown while any is left.
+void ShowReshufflesLeft(CBubleButton* button, int left, const OPoint3* at);
 // Off the screen's widgets and deleted; the pointer becomes null.
 void DropGameWidget(OEngine* scene, CLabel*& widget);
 

@@ -220,14 +220,13 @@ void BattleField::InitGame() {
 
 // ----------------------------------------------------------- the games ----
 
-const SGameKind& BattleField::Playable(int playingGame) {
+const SGameKind& BattleField::RowOf(int playingGame) {
     const SGameKind* k = FindPlaying(playingGame);
-    return k && k->makeGame ? *k : ClassicKind();
+    return k ? *k : ClassicKind();
 }
 
 void BattleField::MakeGame(int playingGame) {
-    // A class without a game of its own in this program runs the classic game.
-    const SGameKind& k = Playable(playingGame);
+    const SGameKind& k = RowOf(playingGame);
     m_playing_game = k.playing;
     GameKind = k.kind;
     if (!k.editor) {
@@ -313,7 +312,7 @@ void BattleField::Tick(int elapsedMs) {
             // no pair would only end again at once (a re-deal every frame),
             // and one that cannot start again gives the player's game back.
             if (Game()->DemoPairsRemoved() == 0) StopDemo(true);
-            else if (!Session.StartDemo(Playable(m_playing_game), LayoutPath)) AGameWnd::StopDemo(true);
+            else if (!Session.StartDemo(RowOf(m_playing_game), LayoutPath)) AGameWnd::StopDemo(true);
         } else {
             if (gameOverLabel_) gameOverLabel_->Show();
             // The end of a game reaches the disk at once, with its score.
@@ -380,8 +379,8 @@ void BattleField::ShowGameOver() {
 
 void BattleField::StartDemo(bool push) {
     if (EditorRunning() || DemoRunning()) return;
-    const SGameKind& kind = Playable(m_playing_game);
-    if (!kind.makeDemo) return;  // this class has no demonstration
+    const SGameKind& kind = RowOf(m_playing_game);
+    if (!Session.Factory(kind, true)) return;  // this class has no demonstration
     // A demonstration that replays files starts only when it has one:
     // nothing is made or shown before this check, the player's game stays.
     if (kind.demoFiles && ListDemoFiles(Cfg.m_work_dir, *kind.demoFiles).empty()) return;

@@ -90,9 +90,8 @@ public:
     CLabel* GameOverLabel() const { return gameOverLabel_; }
 
 private:
-    // The row whose game runs for the class: its own, or the classic one
-    // for a class without a game of its own in this program.
-    static const SGameKind& Playable(int playingGame);
+    // The row of the class; the classic row for a number that names none.
+    static const SGameKind& RowOf(int playingGame);
     // Replaces the game by the game of the class (its row's factory): sets
     // GameKind, the old kind and the last game, and places "Spiel wählen".
     void MakeGame(int playingGame);

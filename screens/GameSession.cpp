@@ -14,8 +14,19 @@ void CGameSession::Attach(CMahJongCfg* cfg, OEngine* scene, OPropertyFile* optio
     options_ = options;
 }
 
+void CGameSession::UseFactories(int playing, GameFactory makeGame, GameFactory makeDemo) {
+    factories_[playing] = {makeGame, makeDemo};
+}
+
+GameFactory CGameSession::Factory(const SGameKind& kind, bool demo) const {
+    auto it = factories_.find(kind.playing);
+    GameFactory own = it == factories_.end() ? nullptr : demo ? it->second.makeDemo : it->second.makeGame;
+    if (own) return own;
+    return demo ? kind.makeDemo : kind.makeGame;
+}
+
 CAGame* CGameSession::Make(const SGameKind& kind, const std::string& layoutPath, bool demo) const {
-    GameFactory make = demo ? kind.makeDemo : kind.makeGame;
+    GameFactory make = Factory(kind, demo);
     if (!make) return nullptr;
     try {
         return make(layoutPath, cfg_, scene_, options_);

@@ -6,10 +6,12 @@
 // and the option fields; the session keeps the game.
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "engine/OPropertyFile.h"
 #include "game/CTokenStream.h"
+#include "game/GameKinds.h"
 
 class CMahJongCfg;
 class OEngine;
@@ -35,6 +37,11 @@ public:
     // What the factories are given: the settings, the screen the game draws
     // on and the options store.
     void Attach(CMahJongCfg* cfg, OEngine* scene, OPropertyFile* options);
+    // The factories this session uses for a kind in place of its row's (a
+    // test's stand-ins); a null one leaves the row's.
+    void UseFactories(int playing, GameFactory makeGame, GameFactory makeDemo);
+    // The factory of the kind's game or demonstration; null when it has none.
+    GameFactory Factory(const SGameKind& kind, bool demo) const;
 
     CAGame* Game() const { return game_; }
     EState State() const { return state_; }
@@ -83,6 +90,11 @@ private:
     OPropertyFile* options_ = nullptr;
     CAGame* game_ = nullptr;
     EState state_ = EState::Playing;
+    struct SFactories {
+        GameFactory makeGame = nullptr;
+        GameFactory makeDemo = nullptr;
+    };
+    std::map<int, SFactories> factories_;  // by EPlayingGame
     CTokenWriter snapshotWriter_;
     CTokenReader snapshotReader_;
     OPropertyFile settings_;

@@ -113,11 +113,10 @@ bool CreateAs(OEngine* screen) {
 using Row = OMainWindow::SScreenRow;
 constexpr int kDirty = OEngine::RedrawDirtyRects, kWhole = OEngine::RedrawFull, kOwn = -1;
 
-// The slot and class of a screen; a screen still to come has a slot only.
+// The id, slot and class of a screen.
 #define SLOT(slot) \
     Get<std::remove_pointer_t<decltype(slot)>, &slot>, Set<std::remove_pointer_t<decltype(slot)>, &slot>
 #define SCREEN(id, type, slot) id, SLOT(slot), Make<type>, CreateAs<type>
-#define SCREEN_TO_COME(id, slot) id, SLOT(slot), nullptr, nullptr
 
 const std::vector<Row> kScreens = {
     // screen, size, redraw mode, centred, opening sound, sound first, not over itself, deletion
@@ -146,7 +145,6 @@ const std::vector<Row> kScreens = {
 };
 
 #undef SCREEN
-#undef SCREEN_TO_COME
 #undef SLOT
 
 }  // namespace
@@ -206,9 +204,9 @@ bool OMainWindow::OnCreate() {
     TheGameScreen->SetBackgroundColor(kBackground);
     TheGameScreen->SetRedrawMode(game.redrawMode);
 
-    // The other screens in the table's order; those still to come stay null.
+    // The other screens in the table's order.
     for (const SScreenRow& row : ScreenTable()) {
-        if (&row == &game || &row == &splash || !row.make) continue;
+        if (&row == &game || &row == &splash) continue;
         OEngine* screen = make(row);
         if (!row.create(screen) || watch.Failed()) return false;
         if (row.redrawMode >= 0) screen->SetRedrawMode(row.redrawMode);

@@ -51,13 +51,14 @@ public:
     // hook): nothing is saved at the end then.
     bool StartedUp() const { return startedUp_; }
 
-    // One row per screen. A new screen is its class and its row's maker.
+    // One row per screen. A new screen is its class, its EScreen id and
+    // global slot (ScreenHost.h, defined in OMainWindow.cpp) and its row here.
     struct SScreenRow {
         EScreen id;
         OEngine* (*get)();           // the screen's global slot
         void (*set)(OEngine* screen);
         // Constructs the screen (owner, 0, 0, width, height) and runs its
-        // Create; null for a screen still to come (its slot stays null).
+        // Create.
         OEngine* (*make)(OMainWindow* owner, int w, int h);
         bool (*create)(OEngine* screen);
         enum ESize { Full, Splash, Dialog } size;  // 800 x 600, 600 x 600, the dialog frame + 5

@@ -77,13 +77,3 @@ TEST(GameKinds, ListsOfOneFolderShareTheFirstListsClips) {
     EXPECT_EQ(lists[3].index, lists[0].index);
     EXPECT_EQ(FindPlaying(PlayingShuffle)->tileSets->list, &CMahJongCfg::m_reshuffle_skins);
 }
-
-TEST(GameKinds, ATestDemonstrationFactoryCanBeSetAndTakenBack) {
-    GameFactory stub = [](const std::string&, CMahJongCfg*, OEngine*, OPropertyFile*) -> CAGame* {
-        return nullptr;
-    };
-    GameFactory old = SetDemoFactory(PlayingClassic, stub);
-    EXPECT_EQ(FindPlaying(PlayingClassic)->makeDemo, stub);
-    EXPECT_EQ(SetDemoFactory(PlayingClassic, old), stub);
-    EXPECT_EQ(FindPlaying(PlayingClassic)->makeDemo, old);
-}

@@ -480,7 +480,7 @@ protected:
     void SetUp() override {
         GameScreenTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        old_ = NMahJong::SetDemoFactory(NMahJong::PlayingClassic, StubDemo);
+        TheGameScreen->Session.UseFactories(NMahJong::PlayingClassic, nullptr, StubDemo);
         g_stub = EStub::Game;
         g_demosMade = 0;
         // The player's game: a pair removed, some points.
@@ -491,7 +491,7 @@ protected:
         ASSERT_EQ(tiles_.size(), 142u);
     }
     void TearDown() override {
-        NMahJong::SetDemoFactory(NMahJong::PlayingClassic, old_);
+        if (TheGameScreen) TheGameScreen->Session.UseFactories(NMahJong::PlayingClassic, nullptr, nullptr);
         GameScreenTest::TearDown();
     }
     // The player's game is back as it was, and no demonstration runs.
@@ -503,7 +503,6 @@ protected:
         EXPECT_EQ(TheGameScreen->DemoLabel(), nullptr);
     }
 
-    NMahJong::GameFactory old_ = nullptr;
     int score_ = 0;
     std::vector<std::array<int, 4>> tiles_;
 };

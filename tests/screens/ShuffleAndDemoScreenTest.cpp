@@ -323,8 +323,7 @@ TEST_F(KindScreenTest, ReplayingDemonstrationsWithoutFilesNeverStartAndEndNoProg
         // The folder holds none of the kind's files (the generated ones too).
         std::filesystem::remove_all(std::filesystem::path(folder.Path(k.file)).parent_path());
         // Stand-ins for the kind's game and for a demonstration that finds no files.
-        GameFactory oldGame = SetGameFactory(k.playing, StandInGame);
-        GameFactory oldDemo = SetDemoFactory(k.playing, ThrowingDemo);
+        TheGameScreen->Session.UseFactories(k.playing, StandInGame, ThrowingDemo);
         g_made = 0;
         // The generated files of the kind are links of this folder: gone here only.
         std::filesystem::remove_all(folder.Path(std::filesystem::path(k.file).parent_path().string()));
@@ -346,8 +345,7 @@ TEST_F(KindScreenTest, ReplayingDemonstrationsWithoutFilesNeverStartAndEndNoProg
         EXPECT_EQ(TheGameScreen->Score, score);
         EXPECT_EQ(Tiles(Board()), tiles) << "the player's game stays";
         folder.Remove(k.file);
-        SetGameFactory(k.playing, oldGame);
-        SetDemoFactory(k.playing, oldDemo);
+        TheGameScreen->Session.UseFactories(k.playing, nullptr, nullptr);
         TheGameScreen->m_playing_game = PlayingClassic;
     }
 }
