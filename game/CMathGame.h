@@ -107,12 +107,12 @@ protected:
               OPropertyFile* store);
 
     void BoardStarted() override;
-    int ReshufflesLeft() const override { return Board()->GetReshuffles(); }
-    void PayReshuffle() override { Board()->Reshuffle(); }
-    void DropPrevious() override { m_expressions.clear(); }
     // The typed symbols through the calculator; the equation before them
-    // joins the previous equations.
+    // joins the previous equations, which a paid reshuffle drops.
     void FollowBoard() override;
+    void DropPrevious() override { m_expressions.clear(); }
+    void PayReshuffle() override { Board()->Reshuffle(); }
+    int ReshufflesLeft() const override { return Board()->GetReshuffles(); }
     // What the replaying demonstration asks of the game: the head of a
     // demonstration file (the board's field state, the calculator and the
     // equation; false when damaged), and each frame's symbols typed on the
