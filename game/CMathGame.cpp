@@ -24,12 +24,9 @@ namespace NMahJong {
 
 namespace {
 
-constexpr const char* kReshuffleText = "Neuanordnungen: ";
 constexpr const char* kClearText = "L\xF6schen";  // Windows-1252
-constexpr unsigned kReshufflePieces = 17;          // "Neuanordnungen: 3"
 constexpr unsigned kClearPieces = 7;
 constexpr unsigned kCompilPieces = 20;
-constexpr int kBonusColumn = 4;
 
 const OClip* MathTileSet(const CMahJongCfg* cfg) {
     if (!cfg || cfg->m_mathskin < 0 || cfg->m_mathskin >= static_cast<int>(cfg->m_math_skins.size()))
@@ -161,11 +158,9 @@ CMathGame::CMathGame(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* s
 
 CMathGame::CMathGame(BoardMaker makeBoard, const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene,
                      OPropertyFile* store)
-    : CBoardGame(*FindPlaying(PlayingMath), std::move(makeBoard), nullptr, 6, layoutPath, cfg, scene, store) {
-    if (cfg) m_bonus.Init(scene, Trunc(cfg->m_vbonus_math.x), Trunc(cfg->m_vbonus_math.y), kBonusColumn);
+    : CBonusBoardGame(*FindPlaying(PlayingMath), std::move(makeBoard), layoutPath, cfg, scene, store,
+                      &CMahJongCfg::m_vbonus_math, &CMahJongCfg::m_vmathgamereshuffles) {
     const OPoint3 reshuffleAt = cfg ? cfg->m_vmathgamereshuffles : OPoint3();
-    m_reshuffle_button = MakeGameButton(cfg, scene, kReshufflePieces);
-    SetText(m_reshuffle_button, std::string(kReshuffleText) + "3", reshuffleAt);
     m_reshuffle_button->SetPos(Trunc(reshuffleAt.x), Trunc(reshuffleAt.y), Trunc(reshuffleAt.z));
 
     m_compil_label = MakeLabel(kCompilPieces);
@@ -177,18 +172,14 @@ CMathGame::CMathGame(BoardMaker makeBoard, const std::string& layoutPath, CMahJo
     m_clear_button->SetPos(Trunc(clearAt.x), Trunc(clearAt.y), Trunc(clearAt.z));
 
     if (m_scene) m_scene->SortClips();
-    if (cfg) m_bonus.SetFadeSteps(cfg->m_mdt_alphabonus, cfg->m_pdt_alphabonus);
     StartListedLayout();
 }
 
 CMathGame::~CMathGame() {
     DropLabel(m_compil_label);
-    for (CBubleButton** b : {&m_reshuffle_button, &m_clear_button}) {
-        CLabel* w = *b;
-        DropLabel(w);
-        *b = nullptr;
-    }
-    m_bonus.Release();
+    CLabel* button = m_clear_button;
+    DropLabel(button);
+    m_clear_button = nullptr;
 }
 
 void CMathGame::BoardStarted() {
@@ -228,13 +219,7 @@ void CMathGame::ShowEquation() {
 }
 
 void CMathGame::PayBonus() {
-    const int bonus = Bonus(static_cast<int>(m_compil_word.size()));
-    *m_score += bonus;
-    ShowScore();
-    m_bonus.StartFade();
-    m_bonus.SetValue(bonus);
-    m_bonus.Show();
-    TheSound.Play(SoundBonus, true);
+    EarnBonus(Bonus(static_cast<int>(m_compil_word.size())), true);
 }
 
 bool CMathGame::TakeTypedSymbols(CMathGameField& board) {
@@ -254,30 +239,22 @@ bool CMathGame::TakeTypedSymbols(CMathGameField& board) {
     return true;
 }
 
+void CMathGame::FollowBoard() {
+    if (Board()->GetCompiledWord() == m_compil_word) return;
+    m_expressions.push_back(m_compil_word);
+    if (!TakeTypedSymbols(*Board())) m_compil_word.clear();
+    ShowEquation();
+}
+
 void CMathGame::Update(int elapsedMs) {
-    if (m_board) {
-        if (StepBoard(elapsedMs))
-            ShowReshufflesLeft(m_reshuffle_button, Board()->GetReshuffles(),
-                               m_cfg ? &m_cfg->m_vmathgamereshuffles : nullptr);
-        const std::string typed = Board()->GetCompiledWord();
-        if (typed != m_compil_word) {
-            m_expressions.push_back(m_compil_word);
-            if (!TakeTypedSymbols(*Board())) m_compil_word.clear();
-            ShowEquation();
-        }
-        m_bonus.FadeStep();
-    }
+    CBonusBoardGame::Update(elapsedMs);
     if (m_compil_word.empty()) m_clear_button->Hide();
     else m_clear_button->Show();
-    m_bonus.Update(elapsedMs);
 }
 
 void CMathGame::OnCommand(CLabel* widget) {
-    if (!m_board) return;
-    if (widget == m_reshuffle_button) {
-        Board()->Reshuffle();
-        m_expressions.clear();
-    } else if (widget == m_clear_button && !m_compil_word.empty()) {
+    CBonusBoardGame::OnCommand(widget);
+    if (m_board && widget == m_clear_button && !m_compil_word.empty()) {
         m_expressions.push_back(m_compil_word);
         Board()->PushScore(*m_score);
         m_calc.PushState();
@@ -301,13 +278,11 @@ void CMathGame::Undo() {
 }
 
 void CMathGame::Show(bool on) {
-    for (CLabel* l : {static_cast<CLabel*>(m_clear_button), m_compil_label,
-                      static_cast<CLabel*>(m_reshuffle_button)}) {
+    for (CLabel* l : {static_cast<CLabel*>(m_clear_button), m_compil_label}) {
         if (on) l->Show();
         else l->Hide();
     }
-    if (!on) m_bonus.Hide();
-    CBoardGame::Show(on);
+    CBonusBoardGame::Show(on);
 }
 
 void CMathGame::WriteSection(CTokenWriter& writer) {
@@ -340,10 +315,9 @@ void CMathGame::ReadSection(CTokenReader& reader) {
             m_compil_word = word;
         }
     }
-    m_bonus.StopFade();
     RefreshLabels();
     ShowEquation();
-    m_bonus.Hide();
+    IdleBonus();
 }
 
 void CMathGame::SaveToStore(OPropertyFile& store) {
@@ -361,14 +335,7 @@ void CMathGame::LoadFromStore(OPropertyFile& store) {
     m_compil_word = store.GetStdString("m_compil_word", "");
     ShowEquation();
     RefreshLabels();
-    m_bonus.Hide();
-    m_bonus.StopFade();
-}
-
-bool CMathGame::IsGameOver() {
-    if (!CBoardGame::IsGameOver()) return false;
-    if (Board()->GetReshuffles() == 0) m_reshuffle_button->Hide();
-    return true;
+    IdleBonus();
 }
 
 

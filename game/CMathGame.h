@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/CBoardGame.h"
-#include "game/CBonusBar.h"
+#include "game/CBonusBoardGame.h"
 #include "game/CCalc.h"
 #include "game/CDie.h"
 #include "game/CGameField.h"
@@ -31,7 +30,7 @@ char MathSymbol(int face);
 
 class CMathGameField : public CGameField {
 public:
-    static constexpr int kReshuffles = 3;
+    static constexpr int kReshuffles = CBonusBoardGame::kReshuffles;
 
     CMathGameField(CMahJongCfg* cfg, OEngine* scene, const std::string& layoutPath, int* score);
 
@@ -70,16 +69,14 @@ private:
     bool ReadWithTail(CTokenReader& reader, bool whole);
 };
 
-class CMathGame : public CBoardGame {
+class CMathGame : public CBonusBoardGame {
 public:
     CMathGame(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene, OPropertyFile* store);
     ~CMathGame() override;
 
-    // The board's update, then the typed symbols through the calculator,
-    // the bonus fade and the "Löschen" button.
+    // The bonus board game's update, then the "Löschen" button.
     void Update(int elapsedMs) override;
-    // The reshuffle button (a paid reshuffle; the previous equations are
-    // dropped) and "Löschen" (the equation starts anew).
+    // The reshuffle button, and "Löschen" (the equation starts anew).
     void OnCommand(CLabel* widget) override;
     // The last pair back with the equation before it.
     void Undo() override;
@@ -91,8 +88,6 @@ public:
     // The board's keys, the calculator's and "m_compil_word".
     void SaveToStore(OPropertyFile& store) override;
     void LoadFromStore(OPropertyFile& store) override;
-    // Over: the reshuffle button goes once none is left.
-    bool IsGameOver() override;
 
     // (L + 1) x L x 50 points for an equation of L symbols.
     static int Bonus(int length);
@@ -102,8 +97,6 @@ public:
     const std::vector<std::string>& Expressions() const { return m_expressions; }
     const std::string& CompiledWord() const { return m_compil_word; }
     const CCalc& Calc() const { return m_calc; }
-    CBonusBar& BonusBar() { return m_bonus; }
-    CBubleButton* ReshuffleButton() const { return m_reshuffle_button; }
     CBubleButton* ClearButton() const { return m_clear_button; }
     CLabel* CompilLabel() const { return m_compil_label; }
     bool BonusFading() const { return m_bonus.IsFading(); }
@@ -114,6 +107,12 @@ protected:
               OPropertyFile* store);
 
     void BoardStarted() override;
+    // The typed symbols through the calculator; the equation before them
+    // joins the previous equations, which a paid reshuffle drops.
+    void FollowBoard() override;
+    void DropPrevious() override { m_expressions.clear(); }
+    void PayReshuffle() override { Board()->Reshuffle(); }
+    int ReshufflesLeft() const override { return Board()->GetReshuffles(); }
     // What the replaying demonstration asks of the game: the head of a
     // demonstration file (the board's field state, the calculator and the
     // equation; false when damaged), and each frame's symbols typed on the
@@ -128,9 +127,7 @@ protected:
     void PayBonus();
     void ShowEquation();
 
-    CBonusBar m_bonus;
     std::vector<std::string> m_expressions;
-    CBubleButton* m_reshuffle_button = nullptr;
     std::string m_compil_word;
     CLabel* m_compil_label = nullptr;
     CCalc m_calc;

@@ -194,15 +194,12 @@ CWordGame::CWordGame(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* s
 
 CWordGame::CWordGame(BoardMaker makeBoard, const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene,
                      OPropertyFile* store)
-    : CBoardGame(*FindPlaying(PlayingWord), std::move(makeBoard), nullptr, 6, layoutPath, cfg, scene, store) {
-    if (cfg) m_bonusBar.Init(scene, Ix(cfg->m_vbonus.x), Ix(cfg->m_vbonus.y), 4);
-    m_reshuffleButton = MakeGameButton(cfg, scene, 17);
-    RefreshReshuffleButton();
+    : CBonusBoardGame(*FindPlaying(PlayingWord), std::move(makeBoard), layoutPath, cfg, scene, store,
+                      &CMahJongCfg::m_vbonus, &CMahJongCfg::m_vwordgamereshuffles) {
     m_wordLabel = MakeLabel(20);
     m_hintLabel = MakeLabel(0);
     ShowWord();
     ClearHint();
-    if (cfg) m_bonusBar.SetFadeSteps(cfg->m_mdt_alphabonus, cfg->m_pdt_alphabonus);
     if (m_scene) m_scene->SortClips();
     m_vocabulary.Load(kVocabularyPath);
     StartListedLayout();
@@ -211,10 +208,6 @@ CWordGame::CWordGame(BoardMaker makeBoard, const std::string& layoutPath, CMahJo
 CWordGame::~CWordGame() {
     DropLabel(m_wordLabel);
     DropLabel(m_hintLabel);
-    CLabel* button = m_reshuffleButton;
-    DropLabel(button);
-    m_reshuffleButton = nullptr;
-    m_bonusBar.Release();
 }
 
 void CWordGame::ShowWord() {
@@ -235,11 +228,6 @@ void CWordGame::ClearHint() {
     m_hintLabel->SetText("", Ix(p.x), Ix(p.y), Ix(p.z), 0);
 }
 
-void CWordGame::RefreshReshuffleButton() {
-    ShowReshufflesLeft(m_reshuffleButton, m_board ? Board()->GetReshuffles() : CWordGameField::kReshuffles,
-                       m_cfg ? &m_cfg->m_vwordgamereshuffles : nullptr);
-}
-
 void CWordGame::StartLayout(int index) {
     ListLayouts();
     CBoardGame::StartLayout(index);
@@ -247,9 +235,8 @@ void CWordGame::StartLayout(int index) {
 
 void CWordGame::BoardStarted() {
     RefreshLabels();
-    m_bonusBar.StopFade();
     ClearHint();
-    m_bonusBar.Hide();
+    IdleBonus();
 }
 
 CWordGame::SWordStep CWordGame::StepWord(const CVocabulary& vocabulary, const std::string& current,
@@ -272,14 +259,7 @@ void CWordGame::FollowWord(CWordGameField& board) {
     const SWordStep step = StepWord(m_vocabulary, m_word, w);
     m_word = step.word;
     if (!step.givenUp.empty()) m_usedWords.push_back(step.givenUp);
-    if (step.bonus > 0) {
-        *m_score += step.bonus;
-        ShowScore();
-        m_bonusBar.StartFade();
-        m_bonusBar.SetValue(step.bonus);
-        m_bonusBar.Show();
-        TheSound.Play(SoundBonus, false);
-    }
+    if (step.bonus > 0) EarnBonus(step.bonus, false);
     board.SetWord(m_word);
     ShowWord();
     if (m_scene) m_scene->SortClips();
@@ -295,23 +275,6 @@ void CWordGame::FollowHint(CWordGameField& board) {
     }
     m_lastHint.clear();
     if (m_hintLabel->GetText()[0] != 'A') ShowSuggestions("A", 2);
-}
-
-void CWordGame::Update(int elapsedMs) {
-    if (m_board) {
-        if (StepBoard(elapsedMs)) RefreshReshuffleButton();
-        FollowWord(*Board());
-        FollowHint(*Board());
-    }
-    m_bonusBar.FadeStep();
-    m_bonusBar.Update(elapsedMs);
-}
-
-void CWordGame::OnCommand(CLabel* widget) {
-    if (!m_board || !widget || widget != m_reshuffleButton) return;
-    Board()->Reshuffle();
-    m_usedWords.clear();
-    RefreshReshuffleButton();
 }
 
 void CWordGame::Undo() {
@@ -330,13 +293,11 @@ void CWordGame::Undo() {
 }
 
 void CWordGame::Show(bool on) {
-    for (CLabel* l : {m_wordLabel, m_hintLabel, static_cast<CLabel*>(m_reshuffleButton)}) {
+    for (CLabel* l : {m_wordLabel, m_hintLabel}) {
         if (on) l->Show();
         else l->Hide();
     }
-    if (on) RefreshReshuffleButton();
-    else m_bonusBar.Hide();
-    CBoardGame::Show(on);
+    CBonusBoardGame::Show(on);
 }
 
 void CWordGame::WriteSection(CTokenWriter& writer) {
@@ -373,8 +334,7 @@ void CWordGame::Restored(const std::string& word, int suggestions) {
     ShowWord();
     RefreshLabels();
     RefreshReshuffleButton();
-    m_bonusBar.StopFade();
-    m_bonusBar.Hide();
+    IdleBonus();
     m_lastHint.clear();
     ShowSuggestions(m_word, suggestions);
 }
@@ -392,12 +352,6 @@ void CWordGame::LoadFromStore(OPropertyFile& store) {
     std::string word;
     if (!CWordGameField::ParseWord(store.GetString("m_compil_word", ""), word)) word.clear();
     Restored(word, 2);
-}
-
-bool CWordGame::IsGameOver() {
-    if (!CBoardGame::IsGameOver()) return false;
-    if (Board()->GetReshuffles() == 0 && m_reshuffleButton) m_reshuffleButton->Hide();
-    return true;
 }
 
 }  // namespace NMahJong

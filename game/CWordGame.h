@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/CBoardGame.h"
-#include "game/CBonusBar.h"
+#include "game/CBonusBoardGame.h"
 #include "game/CDie.h"
 #include "game/CGameField.h"
 #include "game/CVocabulary.h"
@@ -30,7 +29,7 @@ const OClip* WordTileSet(const CMahJongCfg* cfg);
 
 class CWordGameField : public CGameField {
 public:
-    static constexpr int kReshuffles = 3;
+    static constexpr int kReshuffles = CBonusBoardGame::kReshuffles;
     // Letters a stored word may hold: one per pair of a full board.
     static constexpr int kMaxWord = SFieldSection::kMaxTiles / 2;
 
@@ -92,19 +91,16 @@ protected:
     const CDie* m_underPointer = nullptr;  // compared only, never read
 };
 
-class CWordGame : public CBoardGame {
+class CWordGame : public CBonusBoardGame {
 public:
     // Lists the layouts and starts the one whose path equals layoutPath; no
     // board when none does.
     CWordGame(const std::string& layoutPath, CMahJongCfg* cfg, OEngine* scene, OPropertyFile* store);
     ~CWordGame() override;
 
-    // The board's update, then the word, the hint line and the bonus fade.
-    void Update(int elapsedMs) override;
-    // The reshuffle button: a paid reshuffle; the given-up words are dropped.
-    void OnCommand(CLabel* widget) override;
     // The last pair back, its letter off the word.
     void Undo() override;
+    // The word and hint labels, then the bonus board game's parts.
     void Show(bool on) override;
     // The board's state, the given-up words and the word; read back whole
     // or not at all.
@@ -113,8 +109,6 @@ public:
     // The board's keys and "m_compil_word".
     void SaveToStore(OPropertyFile& store) override;
     void LoadFromStore(OPropertyFile& store) override;
-    // Over: the reshuffle button goes once none is left.
-    bool IsGameOver() override;
 
     static constexpr const char* kVocabularyPath = "data/wj/eng.voc";
     // The bonus of a vocabulary word of `letters` letters.
@@ -139,12 +133,10 @@ public:
     const std::vector<std::string>& UsedWords() const { return m_usedWords; }
     const std::string& CurrentWord() const { return m_word; }
     const CVocabulary& Vocabulary() const { return m_vocabulary; }
-    CBonusBar& BonusBar() { return m_bonusBar; }
-    CBubleButton* ReshuffleButton() const { return m_reshuffleButton; }
     CLabel* WordLabel() const { return m_wordLabel; }
     CLabel* HintLabel() const { return m_hintLabel; }
-    bool BonusActive() const { return m_bonusBar.IsFading(); }
-    int BonusLevel() const { return m_bonusBar.FadeLevel(); }
+    bool BonusActive() const { return m_bonus.IsFading(); }
+    int BonusLevel() const { return m_bonus.FadeLevel(); }
 
 protected:
     // The game on boards of `makeBoard`; none without one.
@@ -152,6 +144,12 @@ protected:
               OPropertyFile* store);
 
     void BoardStarted() override;
+    int ReshufflesLeft() const override { return Board()->GetReshuffles(); }
+    void PayReshuffle() override { Board()->Reshuffle(); }
+    // A reshuffle drops the given-up words.
+    void DropPrevious() override { m_usedWords.clear(); }
+    // The word and the hint line follow the board.
+    void FollowBoard() override { FollowRecordedBoard(*Board()); }
     // What the replaying demonstration asks of the game: the head of a
     // demonstration file (the board's field state), and the word and hint
     // steps of each frame.
@@ -169,11 +167,8 @@ protected:
     // After a restore: the word, the labels, the bonus idle, the suggestions.
     void Restored(const std::string& word, int suggestions);
     void ShowSuggestions(const std::string& prefix, int n);
-    void RefreshReshuffleButton();
 
-    CBonusBar m_bonusBar;
     std::vector<std::string> m_usedWords;
-    CBubleButton* m_reshuffleButton = nullptr;
     CVocabulary m_vocabulary;
     std::string m_word;
     CLabel* m_wordLabel = nullptr;
