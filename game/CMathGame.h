@@ -49,7 +49,7 @@ public:
 protected:
     // The symbol of the pair of `first` joins the typed symbols.
     void TypeSymbol(const CDie* first) override;
-    // A paid reshuffle keeps them.
+    // The typed symbols as a text token; a paid reshuffle keeps them.
     void WriteSymbols(CTokenWriter& writer) override;
 
     std::string m_compil_word;

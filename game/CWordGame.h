@@ -45,7 +45,8 @@ public:
     void SetWord(const std::string& w);
     std::string GetHintText() const { return m_hintText; }
 
-    // Refused whole, leaving the board as it was, when any part is damaged.
+    // The board state, the reshuffles and the word: refused whole, leaving
+    // the board as it was, when any part is damaged.
     bool ReadState(CTokenReader& reader) override;
     // Its two halves: reading without touching the board, and applying.
     struct SWordState {
