@@ -2,6 +2,7 @@
 
 #include "engine/OSound.h"
 #include "game/CMahJongCfg.h"
+#include "game/CPaidReshuffleField.h"
 #include "game/GameWidgets.h"
 #include "interface/CBubleButton.h"
 #include "interface/CLabel.h"
@@ -35,8 +36,10 @@ CBonusBoardGame::~CBonusBoardGame() {
     m_bonus.Release();
 }
 
+CPaidReshuffleField* CBonusBoardGame::PaidBoard() const { return static_cast<CPaidReshuffleField*>(m_board); }
+
 void CBonusBoardGame::RefreshReshuffleButton() {
-    ShowReshufflesLeft(m_reshuffle_button, m_board ? ReshufflesLeft() : kReshuffles,
+    ShowReshufflesLeft(m_reshuffle_button, m_board ? PaidBoard()->GetReshuffles() : CPaidReshuffleField::kReshuffles,
                        m_cfg ? &(m_cfg->*m_reshuffleAt) : nullptr);
 }
 
@@ -65,7 +68,7 @@ void CBonusBoardGame::Update(int elapsedMs) {
 
 void CBonusBoardGame::OnCommand(CLabel* widget) {
     if (!m_board || !widget || widget != m_reshuffle_button) return;
-    PayReshuffle();
+    PaidBoard()->Reshuffle();
     DropPrevious();
     RefreshReshuffleButton();
 }
@@ -83,7 +86,7 @@ void CBonusBoardGame::Show(bool on) {
 
 bool CBonusBoardGame::IsGameOver() {
     if (!CBoardGame::IsGameOver()) return false;
-    if (ReshufflesLeft() == 0) m_reshuffle_button->Hide();
+    if (PaidBoard()->GetReshuffles() == 0) m_reshuffle_button->Hide();
     return true;
 }
 

@@ -13,10 +13,10 @@ struct OPoint3;
 
 namespace NMahJong {
 
+class CPaidReshuffleField;
+
 class CBonusBoardGame : public CBoardGame {
 public:
-    static constexpr int kReshuffles = 3;
-
     // Releases the bonus bar and deletes the reshuffle button.
     ~CBonusBoardGame() override;
 
@@ -42,9 +42,8 @@ protected:
                     CMahJongCfg* cfg, OEngine* scene, OPropertyFile* store, OPoint3 CMahJongCfg::*bonusAt,
                     OPoint3 CMahJongCfg::*reshuffleAt);
 
-    // The board's reshuffles left, and its paid reshuffle.
-    virtual int ReshufflesLeft() const = 0;
-    virtual void PayReshuffle() = 0;
+    // The board, which counts the paid reshuffles.
+    CPaidReshuffleField* PaidBoard() const;
     // What the kind keeps of the words or equations before a reshuffle.
     virtual void DropPrevious() = 0;
     // The kind's step after the board's update, with a board.

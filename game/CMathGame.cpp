@@ -1,6 +1,5 @@
 #include "game/CMathGame.h"
 
-#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -34,8 +33,6 @@ const OClip* MathTileSet(const CMahJongCfg* cfg) {
     return cfg->m_math_skins[cfg->m_mathskin];
 }
 
-int Clamped(int reshuffles) { return std::clamp(reshuffles, 0, CMathGameField::kReshuffles); }
-
 int Trunc(double v) { return static_cast<int>(std::trunc(v)); }
 
 void SetText(CLabel* label, const std::string& text, const OPoint3& at) {
@@ -58,7 +55,7 @@ CMathDie::CMathDie(int face, int x, int y, CFieldLayer* layer, OEngine* scene, O
 
 CMathGameField::CMathGameField(CMahJongCfg* cfg, OEngine* scene, const std::string& layoutPath,
                                int* score)
-    : CGameField(*FindPlaying(PlayingMath), cfg, scene, layoutPath, score) {
+    : CPaidReshuffleField(*FindPlaying(PlayingMath), cfg, scene, layoutPath, score) {
     // The board's own marker, made anew from the settings' marker clip.
     if (m_scene && m_scene->HasClip(m_hoverMarker)) m_scene->RemoveClip(m_hoverMarker, true);
     else delete m_hoverMarker;
@@ -84,47 +81,17 @@ void CMathGameField::TypeSymbol(const CDie* first) {
     if (char c = first ? MathSymbol(first->GetFace()) : 0) m_compil_word += c;
 }
 
-bool CMathGameField::NoMovesLeft() {
-    if (m_board.empty()) return true;
-    return m_reshuffles == 0 && CGameField::NoMovesLeft();
-}
-
-bool CMathGameField::NoMovesLeftIdle() { return CGameField::NoMovesLeft() && m_removingFlag == 0; }
-
-void CMathGameField::Reshuffle() {
-    if (m_reshuffles <= 0) return;
-    --m_reshuffles;
-    ReshuffleInPlace();
-}
-
 void CMathGameField::SaveToStore(OPropertyFile& store) {
-    CGameField::SaveToStore(store);
-    store.SetInt(MemberKey("reshuffles"), m_reshuffles);
+    CPaidReshuffleField::SaveToStore(store);
     store.SetString(MemberKey("compil_word"), m_compil_word);
 }
 
 void CMathGameField::LoadFromStore(OPropertyFile& store) {
-    // Read first: the board's own restore asks NoMovesLeft, which counts them.
-    m_reshuffles = Clamped(store.GetInt(MemberKey("reshuffles"), kReshuffles));
     m_compil_word = store.GetStdString(MemberKey("compil_word"), "");
-    CGameField::LoadFromStore(store);
-    m_gameOver = NoMovesLeft();
+    CPaidReshuffleField::LoadFromStore(store);
 }
 
-void CMathGameField::WriteTail(CTokenWriter& writer) {
-    writer.WriteInt(m_reshuffles).WriteChar(' ');
-    WriteTextToken(writer, m_compil_word);
-}
-
-void CMathGameField::WriteState(CTokenWriter& writer) {
-    CGameField::WriteState(writer);
-    WriteTail(writer);
-}
-
-void CMathGameField::WriteFieldState(CTokenWriter& writer) {
-    WriteFieldSection(writer);
-    WriteTail(writer);
-}
+void CMathGameField::WriteSymbols(CTokenWriter& writer) { WriteTextToken(writer, m_compil_word); }
 
 bool CMathGameField::ReadWithTail(CTokenReader& reader, bool whole) {
     // The whole text is checked before the board is touched.
@@ -141,7 +108,7 @@ bool CMathGameField::ReadWithTail(CTokenReader& reader, bool whole) {
     reader.Seek(start);
     if (!(whole ? CGameField::ReadState(reader) : ReadFieldSection(reader))) return false;
     reader.Seek(end);
-    m_reshuffles = Clamped(reshuffles);
+    m_reshuffles = KeptReshuffles(reshuffles);
     m_compil_word = word;
     m_gameOver = NoMovesLeft();
     return true;

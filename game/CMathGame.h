@@ -11,7 +11,7 @@
 #include "game/CBonusBoardGame.h"
 #include "game/CCalc.h"
 #include "game/CDie.h"
-#include "game/CGameField.h"
+#include "game/CPaidReshuffleField.h"
 
 class CBubleButton;
 class CLabel;
@@ -28,43 +28,33 @@ public:
 // The symbol a face types: '0'..'9', '+', '-', '*', '/', '='; 0 for none.
 char MathSymbol(int face);
 
-class CMathGameField : public CGameField {
+class CMathGameField : public CPaidReshuffleField {
 public:
-    static constexpr int kReshuffles = CBonusBoardGame::kReshuffles;
-
     CMathGameField(CMahJongCfg* cfg, OEngine* scene, const std::string& layoutPath, int* score);
 
     void SaveToStore(OPropertyFile& store) override;
     void LoadFromStore(OPropertyFile& store) override;
     void NewGame() override;
-    bool NoMovesLeft() override;
     bool Deal(CDealer& dealer) override;
 
-    // The paid reshuffle: one of the reshuffles left; deselects, swaps the
-    // tiles' places and ends the undo history. The typed symbols stay.
-    void Reshuffle();
-    int GetReshuffles() const { return m_reshuffles; }
     std::string GetCompiledWord() const { return m_compil_word; }
     void SetCompiledWord(const std::string& word) { m_compil_word = word; }
-    bool NoMovesLeftIdle();
     void PushScore(int score) { m_scoreHistory.insert(m_scoreHistory.begin(), score); }
 
     // The board state (or field), the reshuffles left and the typed symbols.
     // A reader answers false and leaves the board as it was on a damaged text.
-    void WriteState(CTokenWriter& writer) override;
     bool ReadState(CTokenReader& reader) override;
-    void WriteFieldState(CTokenWriter& writer);
     bool ReadFieldState(CTokenReader& reader);
 
 protected:
     // The symbol of the pair of `first` joins the typed symbols.
     void TypeSymbol(const CDie* first) override;
+    // The typed symbols as a text token; a paid reshuffle keeps them.
+    void WriteSymbols(CTokenWriter& writer) override;
 
-    int m_reshuffles = kReshuffles;
     std::string m_compil_word;
 
 private:
-    void WriteTail(CTokenWriter& writer);
     // The state (whole) or the field, then the tail; all of it or nothing.
     bool ReadWithTail(CTokenReader& reader, bool whole);
 };
@@ -111,8 +101,6 @@ protected:
     // joins the previous equations, which a paid reshuffle drops.
     void FollowBoard() override;
     void DropPrevious() override { m_expressions.clear(); }
-    void PayReshuffle() override { Board()->Reshuffle(); }
-    int ReshufflesLeft() const override { return Board()->GetReshuffles(); }
     // What the replaying demonstration asks of the game: the head of a
     // demonstration file (the board's field state, the calculator and the
     // equation; false when damaged), and each frame's symbols typed on the

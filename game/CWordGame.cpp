@@ -1,6 +1,5 @@
 #include "game/CWordGame.h"
 
-#include <algorithm>
 #include <string>
 
 #include "engine/OClip.h"
@@ -44,7 +43,7 @@ CWordDie::CWordDie(int face, int x, int y, CFieldLayer* layer, OEngine* scene, O
 
 CWordGameField::CWordGameField(CMahJongCfg* cfg, OEngine* scene, const std::string& layoutPath,
                                int* score)
-    : CGameField(*FindPlaying(PlayingWord), cfg, scene, layoutPath, score) {
+    : CPaidReshuffleField(*FindPlaying(PlayingWord), cfg, scene, layoutPath, score) {
     // Every pair pays twice the pair points, whatever the pace.
     m_factor = 0;
 }
@@ -79,19 +78,9 @@ void CWordGameField::SetWord(const std::string& w) {
 
 void CWordGameField::TypeSymbol(const CDie* first) { m_word += Letter(first); }
 
-bool CWordGameField::NoMovesLeft() {
-    if (m_board.empty()) return true;
-    return m_reshuffles == 0 && CGameField::NoMovesLeft();
-}
-
-bool CWordGameField::NoMovesLeftIdle() { return CGameField::NoMovesLeft() && !IsRemoving(); }
-
 bool CWordGameField::Deal(CDealer& dealer) { return dealer.DealOrReshuffle(m_board); }
 
-void CWordGameField::Reshuffle() {
-    if (m_reshuffles <= 0) return;
-    --m_reshuffles;
-    // Tiles under the pointer or hinted may have moved.
+void CWordGameField::ReshuffleTiles() {
     m_underPointer = nullptr;
     ResetHint();
     ReshuffleInPlace();
@@ -99,21 +88,15 @@ void CWordGameField::Reshuffle() {
 }
 
 void CWordGameField::SaveToStore(OPropertyFile& store) {
-    CGameField::SaveToStore(store);
-    store.SetInt(MemberKey("reshuffles"), m_reshuffles);
+    CPaidReshuffleField::SaveToStore(store);
     store.SetString(MemberKey("compil_word"), m_word);
 }
 
 void CWordGameField::LoadFromStore(OPropertyFile& store) {
-    // A missing count gives the reshuffles of a new game; the count stays
-    // within what a game can have.
-    int reshuffles = store.GetInt(MemberKey("reshuffles"), kReshuffles);
-    m_reshuffles = std::clamp(reshuffles, 0, kReshuffles);
     std::string word;
     if (!ParseWord(store.GetString(MemberKey("compil_word"), ""), word)) word.clear();
-    CGameField::LoadFromStore(store);
+    CPaidReshuffleField::LoadFromStore(store);
     SetWord(word);
-    m_gameOver = NoMovesLeft();
 }
 
 bool CWordGameField::ParseWord(const std::string& token, std::string& word) {
@@ -130,8 +113,7 @@ bool CWordGameField::ParseWord(const std::string& token, std::string& word) {
 
 bool CWordGameField::ReadTail(CTokenReader& reader, int& reshuffles, std::string& word) {
     std::string token;
-    if (!ReadNumberToken(reader, reshuffles) || reshuffles < 0 || reshuffles > kReshuffles)
-        return false;
+    if (!ReadNumberToken(reader, reshuffles) || !IsReshuffleCount(reshuffles)) return false;
     return ReadWholeToken(reader, token) && ParseWord(token, word);
 }
 
@@ -141,9 +123,7 @@ void CWordGameField::ApplyTail(int reshuffles, const std::string& word) {
     SetWord(word);
 }
 
-void CWordGameField::WriteState(CTokenWriter& writer) {
-    CGameField::WriteState(writer);
-    writer.WriteInt(m_reshuffles).WriteChar(' ');
+void CWordGameField::WriteSymbols(CTokenWriter& writer) {
     writer.WriteString(WordToken(m_word)).WriteChar(' ');
 }
 
@@ -162,12 +142,6 @@ bool CWordGameField::ReadState(CTokenReader& reader) {
     if (!ParseWordState(reader, s)) return false;
     ApplyWordState(s);
     return true;
-}
-
-void CWordGameField::WriteFieldState(CTokenWriter& writer) {
-    WriteFieldSection(writer);
-    writer.WriteInt(m_reshuffles).WriteChar(' ');
-    writer.WriteString(WordToken(m_word)).WriteChar(' ');
 }
 
 bool CWordGameField::ReadFieldState(CTokenReader& reader) {

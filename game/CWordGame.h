@@ -9,7 +9,7 @@
 
 #include "game/CBonusBoardGame.h"
 #include "game/CDie.h"
-#include "game/CGameField.h"
+#include "game/CPaidReshuffleField.h"
 #include "game/CVocabulary.h"
 
 class CBubleButton;
@@ -27,9 +27,8 @@ public:
 // The word tile set the settings choose; null when there is none.
 const OClip* WordTileSet(const CMahJongCfg* cfg);
 
-class CWordGameField : public CGameField {
+class CWordGameField : public CPaidReshuffleField {
 public:
-    static constexpr int kReshuffles = CBonusBoardGame::kReshuffles;
     // Letters a stored word may hold: one per pair of a full board.
     static constexpr int kMaxWord = SFieldSection::kMaxTiles / 2;
 
@@ -38,24 +37,16 @@ public:
     void Update(int elapsedMs) override;
     void SaveToStore(OPropertyFile& store) override;
     void LoadFromStore(OPropertyFile& store) override;
-    bool NoMovesLeft() override;
     // Letters go to random pairs of slots: the deal always completes.
     bool Deal(CDealer& dealer) override;
 
-    // A paid reshuffle: nothing when none is left. Deselects, swaps places,
-    // and drops the removed tiles and the undo history.
-    void Reshuffle();
-    // No move on the board and no removal running.
-    bool NoMovesLeftIdle();
-    int GetReshuffles() const { return m_reshuffles; }
     std::string GetCompiledWord() const { return m_word; }
     // The word, and the hint text: the word plus the letter under the pointer.
     void SetWord(const std::string& w);
     std::string GetHintText() const { return m_hintText; }
 
-    // The board state, the reshuffles and the word (the empty word as "1").
-    void WriteState(CTokenWriter& writer) override;
-    // Refused whole, leaving the board as it was, when any part is damaged.
+    // The board state, the reshuffles and the word: refused whole, leaving
+    // the board as it was, when any part is damaged.
     bool ReadState(CTokenReader& reader) override;
     // Its two halves: reading without touching the board, and applying.
     struct SWordState {
@@ -66,7 +57,6 @@ public:
     bool ParseWordState(CTokenReader& reader, SWordState& s) const;
     void ApplyWordState(const SWordState& s);
     // The same with the field section alone in place of the board state.
-    void WriteFieldState(CTokenWriter& writer);
     bool ReadFieldState(CTokenReader& reader);
 
     // A word token as stored: A-Z only, at most kMaxWord letters; "1" is the
@@ -80,12 +70,15 @@ protected:
     void ApplyTail(int reshuffles, const std::string& word);
     // The letter of a tile, as a one-letter string.
     static std::string Letter(const CDie* d);
+    // The word after the reshuffles, the empty word as "1".
+    void WriteSymbols(CTokenWriter& writer) override;
+    // The tiles under the pointer or hinted may move: both are dropped.
+    void ReshuffleTiles() override;
     // The pair's letter joins the word.
     void TypeSymbol(const CDie* first) override;
     // The hint text follows the tile under the pointer.
     void TrackPointer();
 
-    int m_reshuffles = kReshuffles;
     std::string m_word;
     std::string m_hintText;
     const CDie* m_underPointer = nullptr;  // compared only, never read
@@ -144,8 +137,6 @@ protected:
               OPropertyFile* store);
 
     void BoardStarted() override;
-    int ReshufflesLeft() const override { return Board()->GetReshuffles(); }
-    void PayReshuffle() override { Board()->Reshuffle(); }
     // A reshuffle drops the given-up words.
     void DropPrevious() override { m_usedWords.clear(); }
     // The word and the hint line follow the board.
