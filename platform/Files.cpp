@@ -18,12 +18,12 @@ namespace plat {
 
 namespace {
 
-// Opens path for reading when it is a regular file. O_NONBLOCK keeps the
-// open itself from waiting for the writer of a named pipe (or a device); the
-// file type is then checked on the open descriptor, so nothing can swap the
-// file in between.
-int OpenRegular(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+// Opens path (for reading, or as `flags` say) when it is a regular file.
+// O_NONBLOCK keeps the open itself from waiting for the other end of a named
+// pipe (or a device); the file type is then checked on the open descriptor,
+// so nothing can swap the file in between.
+int OpenRegular(const std::string& path, int flags = O_RDONLY) {
+    int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0) return -1;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -157,32 +157,15 @@ bool WriteNewFile(const std::string& path, const void* data, size_t size) {
     return WriteThroughTemporary(path, data, size, false);
 }
 
-namespace {
-
-// Opens path for writing, made when missing, when it is a regular file (a
-// named pipe or device under the name is refused without waiting for it).
-int OpenRegularForWriting(const std::string& path, int flags) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | flags, 0666);
-    if (fd < 0) return -1;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-}  // namespace
-
 bool AppendFile(const std::string& path, const void* data, size_t size) {
-    int fd = OpenRegularForWriting(path, O_APPEND);
+    int fd = OpenRegular(path, O_WRONLY | O_CREAT | O_APPEND);
     if (fd < 0) return false;
     bool ok = WriteAll(fd, static_cast<const char*>(data), size);
     return ::close(fd) == 0 && ok;
 }
 
 bool TruncateFile(const std::string& path) {
-    int fd = OpenRegularForWriting(path, 0);
+    int fd = OpenRegular(path, O_WRONLY | O_CREAT);
     if (fd < 0) return false;
     bool ok = ::ftruncate(fd, 0) == 0;
     return ::close(fd) == 0 && ok;
